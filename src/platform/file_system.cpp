@@ -1,0 +1,90 @@
+// Case-insensitive path resolution and small file helpers over std::filesystem.
+#include "platform/file_system.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace vorda::platform {
+namespace fs = std::filesystem;
+namespace {
+
+bool EqualIgnoringAsciiCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    unsigned char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x += 32;
+    if (y >= 'A' && y <= 'Z') y += 32;
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// Walks the components; `complete` tells whether every component was found.
+std::string Resolve(const std::string& nativePath, bool& complete) {
+  complete = true;
+  fs::path path(nativePath);
+  fs::path resolved = path.root_path();
+  bool missing = false;
+  std::error_code ec;
+  for (const fs::path& part : path.relative_path()) {
+    const std::string name = part.string();
+    if (missing || name == "." || name == "..") {
+      resolved /= part;
+      continue;
+    }
+    fs::path exact = resolved / part;
+    if (fs::exists(fs::symlink_status(exact, ec))) {
+      resolved = exact;
+      continue;
+    }
+    bool found = false;
+    fs::path dir = resolved.empty() ? fs::path(".") : resolved;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+      if (EqualIgnoringAsciiCase(it->path().filename().string(), name)) {
+        resolved /= it->path().filename();
+        found = true;
+        break;
+      }
+    }
+    if (!found) {
+      resolved /= part;
+      missing = true;
+      complete = false;
+    }
+  }
+  return resolved.string();
+}
+
+}  // namespace
+
+std::optional<std::string> FindPathIgnoringCase(const std::string& nativePath) {
+  if (nativePath.empty()) return std::nullopt;
+  bool complete = false;
+  std::string resolved = Resolve(nativePath, complete);
+  std::error_code ec;
+  if (!complete || !fs::exists(resolved, ec)) return std::nullopt;
+  return resolved;
+}
+
+std::string ResolvePathIgnoringCase(const std::string& nativePath) {
+  bool complete = false;
+  return Resolve(nativePath, complete);
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& nativePath) {
+  std::ifstream in(nativePath, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+std::string ProgramDirectory() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return fs::current_path(ec).string();
+  return exe.parent_path().string();
+}
+
+}  // namespace vorda::platform

@@ -1,0 +1,32 @@
+// Turning a byte offset in a source text into a line and column that a user
+// can find in an editor, and showing the line itself.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vorda::tools {
+
+struct SourcePosition {
+  int line = 1;         // from 1
+  int column = 1;       // from 1; a double-byte character counts as one
+  std::string lineText; // the line holding the offset, without its end of line
+};
+
+// The position of `offset` in `text`. An offset past the end is placed at the
+// end of the text.
+SourcePosition PositionInText(std::string_view text, int64_t offset);
+
+// A kernel path (backslashes allowed) as a native path ('/').
+std::string NativePath(std::string_view kernelPath);
+
+// Reads the source file named by a kernel or native path (matching letter
+// case loosely) and places `offset` in it; nothing when it cannot be read.
+std::optional<SourcePosition> PositionInFile(std::string_view path, int64_t offset);
+
+// "file:line:column" when the file can be read, "file@offset" otherwise.
+std::string DescribePlace(std::string_view path, int64_t offset);
+
+}  // namespace vorda::tools

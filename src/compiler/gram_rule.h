@@ -1,0 +1,71 @@
+// The grammar table: the tree of TGramRule records read from the grammar
+// definition list, with token nodes linked to the lexical rules they name,
+// references linked to the top-level grammar rules they name, and for every
+// node a prototype result node chosen by the OnCreateList handler.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "compiler/lex_rule.h"
+#include "compiler/result_list.h"
+#include "compiler/tree_notation.h"
+
+namespace vorda::compiler {
+
+enum class TGramKind : uint8_t {
+  Sequence = 0,      // children in order, repeated min..max times; yields one node
+  Alternatives = 1,  // the first child that matches; yields that child's result
+  Token = 2,         // one token of the lexical rule `token`
+  Reference = 4,     // matched through `link`, a top-level rule of that name
+};
+
+struct TGramRule {
+  std::unique_ptr<TResultList> prototype;  // nodes of this rule take its class
+  std::vector<TGramRule> children;         // sized once, in list order
+  std::string name;
+  const TGramRule* link = nullptr;  // the rule actually matched for this node
+  const TLexRule* token = nullptr;  // a token node's lexical rule (nullptr: never matches)
+  TGramKind kind = TGramKind::Sequence;
+  int32_t min = 1, max = 1;
+};
+
+// What the OnCreateList handler is given for each grammar node: the node's
+// name, and the place for the prototype it chooses.
+struct TResListGetter {
+  std::string name;
+  std::unique_ptr<TResultList> object;
+};
+using PResListGetter = TResListGetter*;
+using TCrLst = std::function<void(PResListGetter p)>;
+
+// Building a grammar table without an OnCreateList handler.
+class ENoOnCreateList : public std::runtime_error {
+ public:
+  ENoOnCreateList() : std::runtime_error("No onCreateList Assigned") {}
+};
+
+class TGramTable {
+ public:
+  // Reads and links a grammar definition list against a lexical table.
+  // Raises ENoOnCreateList without a handler and EListIndexError when the
+  // list lacks its closing depth-0 line.
+  TGramTable(const TStringList& gramNode, const TLexTable& lexTable, const TCrLst& onCreateList);
+  TGramTable(const TGramTable&) = delete;
+  TGramTable& operator=(const TGramTable&) = delete;
+
+  const TGramRule& Root() const { return root_; }
+  // The rule a parse starts from: the first top-level rule (nullptr if none).
+  const TGramRule* StartRule() const { return root_.children.empty() ? nullptr : &root_.children.front(); }
+  const TGramRule* FindTopLevel(std::string_view name) const;
+
+ private:
+  TGramRule root_;
+};
+
+}  // namespace vorda::compiler

@@ -1,0 +1,140 @@
+// The grammar engine on small grammars: ordered choice, greedy repetition,
+// local backtracking, the whole parse, the place of a syntax error, and the
+// node classes chosen by the handler.
+#include <gtest/gtest.h>
+
+#include "compiler/gram_rule.h"
+#include "compiler/lex_rule.h"
+#include "compiler/lexer.h"
+#include "compiler/parse_tree_listing.h"
+#include "compiler/parser.h"
+
+namespace vorda::compiler {
+namespace {
+
+// A node class of its own, to see that rules yield nodes of their class.
+class TNamedNode : public TResultList {
+ public:
+  explicit TNamedNode(std::string name) : name_(std::move(name)) {}
+  std::unique_ptr<TResultList> NewOfSameClass() const override { return std::make_unique<TNamedNode>(name_); }
+  std::string_view ClassName() const override { return name_; }
+
+ private:
+  std::string name_;
+};
+
+// Every grammar name gets a node class named after it ("group" for the
+// anonymous groups).
+void NameNodes(PResListGetter p) { p->object = std::make_unique<TNamedNode>(p->name.empty() ? "group" : p->name); }
+
+class GrammarEngineTest : public ::testing::Test {
+ protected:
+  void Build(const TStringList& grammar) { gram_ = std::make_unique<TGramTable>(grammar, lex_, NameNodes); }
+
+  // The listing of the parse of `text`, or "FAIL@offset" with the offset of
+  // the last accepted token.
+  std::string ParseText(const std::string& text) {
+    text_ = text;
+    tokens_ = Tokenize(lex_, text_);
+    TParseTree tree = Parse(*gram_, *tokens_);
+    if (tree == nullptr) {
+      const int64_t offset = tokens_->lastAccepted ? tokens_->lastAccepted - text_.data() : -1;
+      return "FAIL@" + std::to_string(offset);
+    }
+    return ListParseTree(*tree);
+  }
+
+  TLexTable lex_{TStringList{"Lexical", " 'a", " 'b", " 'c", " ',", "@"}};
+  std::unique_ptr<TGramTable> gram_;
+  std::string text_;
+  std::unique_ptr<TLexList> tokens_;
+};
+
+TEST_F(GrammarEngineTest, OrderedChoiceBacktracksToTheNextAlternative) {
+  Build({"Grammar", " S", "  {}", "   |Item", "    P", "    Q", " P", "  'a", "  'b", " Q", "  'a", "  'c", "@"});
+  EXPECT_EQ(ParseText("a c a b"),
+            "S\n  group\n    Q\n      \"a\"\n      \"c\"\n    P\n      \"a\"\n      \"b\"\n");
+}
+
+TEST_F(GrammarEngineTest, EmptyTokenListParsesWhenTheStartRuleCanMatchEmpty) {
+  Build({"Grammar", " S", "  {}", "   'a", "@"});
+  EXPECT_EQ(ParseText(""), "S\n  group\n");
+  Build({"Grammar", " S", "  'a", "@"});
+  EXPECT_EQ(ParseText(""), "FAIL@-1");
+}
+
+TEST_F(GrammarEngineTest, LeftoverTokensFailTheWholeParse) {
+  Build({"Grammar", " S", "  'a", "  'b", "@"});
+  EXPECT_EQ(ParseText("a b"), "S\n  \"a\"\n  \"b\"\n");
+  EXPECT_EQ(ParseText("a b b"), "FAIL@2");
+}
+
+TEST_F(GrammarEngineTest, OptionalGroupThatMatchesNothingLeavesAnEmptyNode) {
+  Build({"Grammar", " S", "  []", "   'a", "  'b", "@"});
+  EXPECT_EQ(ParseText("b"), "S\n  group\n  \"b\"\n");
+  EXPECT_EQ(ParseText("a b"), "S\n  group\n    \"a\"\n  \"b\"\n");
+}
+
+TEST_F(GrammarEngineTest, RepeatedGroupHoldsAllIterationsInOneNode) {
+  Build({"Grammar", " S", "  'a", "  {}", "   ',", "   'a", "@"});
+  EXPECT_EQ(ParseText("a, a, a"), "S\n  \"a\"\n  group\n    \",\"\n    \"a\"\n    \",\"\n    \"a\"\n");
+}
+
+TEST_F(GrammarEngineTest, HalfMatchedIterationIsUndoneAndRepetitionNeverGivesBack) {
+  Build({"Grammar", " S", "  {}", "   'a", "   'b", "  'a", "@"});
+  // The third iteration takes "a", fails at the end and is undone; the
+  // final "a" is then matched by the rule's last child.
+  EXPECT_EQ(ParseText("a b a b a"),
+            "S\n  group\n    \"a\"\n    \"b\"\n    \"a\"\n    \"b\"\n  \"a\"\n");
+  Build({"Grammar", " S", "  {}", "   'a", "  'a", "@"});
+  EXPECT_EQ(ParseText("a a"), "FAIL@2");
+}
+
+TEST_F(GrammarEngineTest, AtLeastOnceGroupFailsWithoutAnIteration) {
+  Build({"Grammar", " S", "  [}", "   'a", "  'b", "@"});
+  EXPECT_EQ(ParseText("a a b"), "S\n  group\n    \"a\"\n    \"a\"\n  \"b\"\n");
+  EXPECT_EQ(ParseText("b"), "FAIL@-1");
+}
+
+TEST_F(GrammarEngineTest, AlternativesRuleYieldsNoNodeOfItsOwn) {
+  Build({"Grammar", " S", "  V", "  V", " |V", "  'a", "  W", " W", "  'b", "@"});
+  EXPECT_EQ(ParseText("a b"), "S\n  \"a\"\n  W\n    \"b\"\n");
+}
+
+TEST_F(GrammarEngineTest, SyntaxErrorIsAtTheLastAcceptedTokenNotTheFurthest) {
+  // The first alternative gets as far as "c" before failing; the second
+  // accepts only "a" and fails too. The error is placed at that "a".
+  Build({"Grammar", " S", "  |", "   P", "   Q", " P", "  'a", "  'b", "  'c", "  'c", " Q", "  'a", "  'a", "@"});
+  EXPECT_EQ(ParseText("a b c b"), "FAIL@0");
+}
+
+TEST_F(GrammarEngineTest, FailedParsesFreeEveryNode) {
+  Build({"Grammar", " S", "  {}", "   |", "    P", "    Q", " P", "  'a", "  'b", " Q", "  'a", "  'c", "@"});
+  const int32_t nodes = LiveResultNodeCount();
+  const int32_t trees = OutstandingParseTreeCount();
+  EXPECT_EQ(ParseText("a c a b a"), "FAIL@8");
+  EXPECT_EQ(LiveResultNodeCount(), nodes);
+  {
+    tokens_ = Tokenize(lex_, "a c a b");
+    TParseTree tree = Parse(*gram_, *tokens_);
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(LiveResultNodeCount(), nodes + 4);  // S, its group, Q and P
+    EXPECT_EQ(OutstandingParseTreeCount(), trees + 1);
+  }
+  EXPECT_EQ(LiveResultNodeCount(), nodes);
+  EXPECT_EQ(OutstandingParseTreeCount(), trees);
+}
+
+TEST_F(GrammarEngineTest, RepeatedGroupWhoseBodyMatchesEmptyStopsAtItsBound) {
+  Build({"Grammar", " S", "  {}", "   []", "    'a", "@"});
+  tokens_ = Tokenize(lex_, "a");
+  TParseTree tree = Parse(*gram_, *tokens_);
+  ASSERT_NE(tree, nullptr);
+  const TResultList& group = tree->Node(0);
+  ASSERT_EQ(group.Count(), static_cast<size_t>(kUnboundedRepeat));
+  EXPECT_EQ(group.Node(0).Token(0).Text(), "a");
+  EXPECT_TRUE(group.Node(1).Empty());
+}
+
+}  // namespace
+}  // namespace vorda::compiler

@@ -1,0 +1,167 @@
+#include "runtime/arithmetic.h"
+
+#include <cmath>
+#include <string>
+
+#include "runtime/interpreter.h"
+#include "runtime/objects.h"
+#include "runtime/opcodes.h"
+#include "runtime/runtime_error.h"
+#include "tools/messages.h"
+
+namespace vorda {
+namespace {
+
+using tools::Translate;
+
+[[noreturn]] void DivisionByZero() { RaiseRuntimeError(Translate("Division by zero")); }
+[[noreturn]] void FloatDivisionByZero() { RaiseRuntimeError(Translate("Floating point division by zero")); }
+[[noreturn]] void FloatOverflow() { RaiseRuntimeError(Translate("Floating point overflow")); }
+[[noreturn]] void InvalidFloatOperation() { RaiseRuntimeError(Translate("Invalid floating point operation")); }
+
+bool IsNumber(const TValue& v) { return v.tag == vtInt || v.tag == vtFloat; }
+double NumberOf(const TValue& v) { return v.tag == vtInt ? v.IntPayload() : v.FloatPayload(); }
+
+// Rounds a result to single precision, raising what the processor's float
+// exceptions would: overflow to infinity, NaN from valid operands.
+float CheckedSingle(double result, double a, double b) {
+  float single = static_cast<float>(result);
+  if (std::isnan(single) && !std::isnan(a) && !std::isnan(b)) InvalidFloatOperation();
+  if (std::isinf(single) && !std::isinf(a) && !std::isinf(b)) FloatOverflow();
+  return single;
+}
+
+float FloatOperation(uint32_t op, double a, double b) {
+  switch (op) {
+    case Op_Add: return CheckedSingle(a + b, a, b);
+    case Op_Sub: return CheckedSingle(a - b, a, b);
+    case Op_Mul: return CheckedSingle(a * b, a, b);
+    default:
+      if (b == 0 && !std::isnan(a)) {
+        if (a == 0) InvalidFloatOperation();
+        FloatDivisionByZero();
+      }
+      return CheckedSingle(a / b, a, b);
+  }
+}
+
+// Truncation toward zero to 64 bits, as the mod of floats uses it.
+int64_t Truncate64(const TValue& v) {
+  if (v.tag == vtInt) return v.IntPayload();
+  double d = v.FloatPayload();
+  if (!(d > -9223372036854775808.0 && d < 9223372036854775808.0)) InvalidFloatOperation();
+  return static_cast<int64_t>(d);
+}
+
+void NumericArithmetic(uint32_t op, TValue& l, const TValue& r) {
+  if (l.tag == vtInt && r.tag == vtInt) {
+    int32_t a = l.IntPayload(), b = r.IntPayload();
+    switch (op) {
+      case Op_Add: l.payload += r.payload; return;
+      case Op_Sub: l.payload -= r.payload; return;
+      case Op_Mul: l.payload *= r.payload; return;
+      case Op_Div:
+        if (b == 0) DivisionByZero();
+        if (b == -1) {  // also INT_MIN / -1, which wraps
+          l.payload = 0u - l.payload;
+          return;
+        }
+        if (a % b == 0) {
+          l = TValue::Int(a / b);
+        } else {
+          l = TValue::Float(static_cast<float>(static_cast<double>(a) / b));
+        }
+        return;
+      default:  // Op_Mod
+        if (b == 0) DivisionByZero();
+        l = TValue::Int(b == -1 ? 0 : a % b);
+        return;
+    }
+  }
+  if (op == Op_Mod) {
+    int64_t a = Truncate64(l), b = Truncate64(r);
+    if (b == 0) DivisionByZero();
+    int64_t remainder = b == -1 ? 0 : a % b;
+    l = TValue::Int(static_cast<int32_t>(static_cast<uint32_t>(remainder)));
+    return;
+  }
+  l = TValue::Float(FloatOperation(op, NumberOf(l), NumberOf(r)));
+}
+
+// A new String of `text` stored into l (releasing an object l held).
+void StoreString(TValue& l, const std::string& text) {
+  TfObject* string;
+  {
+    StepCapGuard guard;
+    string = NewString(text);
+  }
+  SetObject(l, string);
+}
+
+}  // namespace
+
+void Arithmetic(uint32_t op, TValue& l, TValue& r) {
+  switch (l.tag) {
+    case vtInt:
+    case vtFloat:
+      if (IsNumber(r)) {
+        NumericArithmetic(op, l, r);
+      } else if (r.tag == vtObject) {
+        if (op == Op_Add) StoreString(l, ToText(l) + ToText(r));
+        Release(r);
+      }
+      return;
+    case vtObject:
+      if (op == Op_Add) {
+        std::string text = ToText(l);
+        if (r.tag != vtNull && r.tag != vtUnassigned) text += ToText(r);
+        StoreString(l, text);
+      }
+      Release(r);
+      return;
+    default:
+      // null and the other non-numbers: r moves into l (negated by `-`).
+      Assign(l, &r);
+      Release(r);
+      if (op == Op_Sub) {
+        if (l.tag == vtInt)
+          l.payload = 0u - l.payload;
+        else if (l.tag == vtFloat)
+          l = TValue::Float(-l.FloatPayload());
+      }
+      return;
+  }
+}
+
+void AddSubstitute(bool subtract, TValue& t, TValue& v) {
+  uint32_t op = subtract ? Op_Sub : Op_Add;
+  switch (t.tag) {
+    case vtInt:
+      if (v.tag == vtInt) {
+        t.payload = subtract ? t.payload - v.payload : t.payload + v.payload;
+      } else if (v.tag == vtFloat) {
+        t = TValue::Float(FloatOperation(op, t.IntPayload(), v.FloatPayload()));
+      } else if (v.tag == vtObject) {
+        Release(v);
+      }
+      return;
+    case vtFloat:
+      if (IsNumber(v)) {
+        t = TValue::Float(FloatOperation(op, t.FloatPayload(), NumberOf(v)));
+      } else if (v.tag == vtObject) {
+        Release(v);
+      }
+      return;
+    case vtObject:
+      // No concatenation here: `s += x` leaves a string as it is.
+      Release(v);
+      return;
+    default:
+      // Stored, not negated, for `-=` as well.
+      Assign(t, &v);
+      Release(v);
+      return;
+  }
+}
+
+}  // namespace vorda

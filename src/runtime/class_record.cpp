@@ -1,0 +1,171 @@
+#include "runtime/class_record.h"
+
+#include "runtime/objects.h"
+#include "runtime/statistics.h"
+#include "runtime/value_arena.h"
+#include "tools/messages.h"
+#include "tools/system_log.h"
+
+namespace vorda {
+
+using tools::Translate;
+
+TRTTI::TRTTI(std::string name)
+    : NativeObject(NativeKind::Class), name_(std::move(name)), valueCell_(static_cast<TValue*>(ValueArena::Allocate(sizeof(TValue)))) {
+  *valueCell_ = TValue::Native(GetHandle());
+}
+
+TRTTI::~TRTTI() {
+  Reset();
+  ValueArena::Free(valueCell_, sizeof(TValue));
+}
+
+std::string TRTTI::DisplayName() const { return name_ + "@" + std::to_string(GetHandle()); }
+
+bool TRTTI::IsSubclassOf(const TRTTI* other) const {
+  // Bounded walk: a chain that loops (which compiling never makes) ends.
+  int guard = 0;
+  for (const TRTTI* c = this; c && guard < 100000; c = c->superclass, ++guard)
+    if (c == other) return true;
+  return false;
+}
+
+int32_t TRTTI::MemberSlot(std::string_view name) {
+  Symbol symbol = Intern(name);
+  int32_t hint = 0;
+  int32_t slot = members_.FindSymbol(symbol, hint);
+  if (slot >= 0) return slot;
+  members_.AddSymbol(symbol);
+  return members_.NameCount() - 1;
+}
+
+bool TRTTI::MemberExists(std::string_view name) const {
+  int32_t hint = 0;
+  return members_.FindSymbol(Intern(name), hint) >= 0;
+}
+
+void TRTTI::InheritMembers() {
+  if (!superclass) return;
+  for (int32_t i = 0; i < superclass->members_.NameCount(); ++i) members_.AddSymbol(superclass->members_.SymbolAt(i));
+}
+
+void TRTTI::AddMethod(TFunction* method) {
+  methods_.push_back(method);
+  method->AddHolder();
+  constructorKnown_ = destructorKnown_ = false;
+}
+
+void TRTTI::DeclareMethod(TFunction* method) {
+  int32_t slot = MethodSlot(method->Name());
+  if (slot < 0) {
+    AddMethod(method);
+    return;
+  }
+  method->AddHolder();
+  TFunction* old = methods_[slot];
+  methods_[slot] = method;
+  old->DropHolder();
+  constructorKnown_ = destructorKnown_ = false;
+}
+
+void TRTTI::InheritMethods() {
+  if (!superclass) return;
+  for (TFunction* method : superclass->methods_) AddMethod(method);
+}
+
+TFunction* TRTTI::FindMethod(Symbol name) const {
+  int32_t slot = MethodSlot(name);
+  return slot >= 0 ? methods_[slot] : nullptr;
+}
+
+int32_t TRTTI::MethodSlot(Symbol name) const {
+  for (size_t i = 0; i < methods_.size(); ++i)
+    if (methods_[i]->Name() == name) return static_cast<int32_t>(i);
+  return -1;
+}
+
+int32_t TRTTI::MethodSlotOf(const TFunction* method) const {
+  for (size_t i = 0; i < methods_.size(); ++i)
+    if (methods_[i] == method) return static_cast<int32_t>(i);
+  return -1;
+}
+
+TFunction* TRTTI::DynamicLookup(Symbol name, uint32_t& hint) const {
+  if (hint < methods_.size() && methods_[hint]->Name() == name) return methods_[hint];
+  for (size_t i = methods_.size(); i-- > 0;) {
+    if (methods_[i]->Name() == name) {
+      hint = static_cast<uint32_t>(i);
+      return methods_[i];
+    }
+  }
+  return nullptr;
+}
+
+TFunction* TRTTI::Constructor() {
+  if (!constructorKnown_) {
+    constructor_ = nullptr;
+    for (size_t i = methods_.size(); i-- > 0;)
+      if (methods_[i]->IsConstructor()) {
+        constructor_ = methods_[i];
+        break;
+      }
+    constructorKnown_ = true;
+  }
+  return constructor_;
+}
+
+TFunction* TRTTI::Destructor() {
+  if (!destructorKnown_) {
+    destructor_ = nullptr;
+    for (size_t i = methods_.size(); i-- > 0;)
+      if (methods_[i]->IsDestructor()) {
+        destructor_ = methods_[i];
+        break;
+      }
+    destructorKnown_ = true;
+  }
+  return destructor_;
+}
+
+bool TRTTI::BindNative(std::string_view methodName, NativeRoutine routine) {
+  TFunction* method = FindMethod(Intern(methodName));
+  if (auto* native = dynamic_cast<TNativeFunction*>(method)) {
+    native->routine = routine;
+    return true;
+  }
+  tools::ReportError(Translate("Class") + name_ + Translate(": native function") + std::string(methodName) +
+                         Translate(" is undefined."),
+                     nullptr, true);
+  return false;
+}
+
+int32_t TRTTI::LiveInstanceCount() const {
+  if (!compiled || instanceSize < 0) return 0;
+  int32_t live = 0;
+  for (Ref block : pool_)
+    if (ObjectFromRef(block)->refCount > 0) ++live;
+  return live;
+}
+
+void TRTTI::FreePool() {
+  for (Ref block : pool_) {
+    ValueArena::Free(RefToPointer(block), 4 + static_cast<size_t>(instanceSize));
+    --Stats().blocks;
+  }
+  pool_.clear();
+  instanceSize = -1;
+}
+
+void TRTTI::Reset() {
+  compiled = false;
+  members_.ClearNames();
+  std::vector<TFunction*> methods;
+  methods.swap(methods_);
+  for (TFunction* method : methods) method->DropHolder();
+  constructor_ = destructor_ = nullptr;
+  constructorKnown_ = destructorKnown_ = false;
+  FreePool();
+  body_.reset();
+}
+
+}  // namespace vorda

@@ -1,0 +1,112 @@
+// A script class as the runtime sees it (`TRTTI`): its name, superclass,
+// member-name list, method list, body code, instance pool and natives. The
+// class model that compiles classes from source and keeps them in the
+// resource tree builds on this record; here classes can also be made by
+// code (tests, hand-assembled programs).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/compiled_info.h"
+#include "runtime/function.h"
+#include "runtime/native_object.h"
+#include "runtime/symbols.h"
+#include "runtime/value.h"
+
+namespace vorda {
+
+class TRTTI : public NativeObject {
+ public:
+  explicit TRTTI(std::string name);
+  ~TRTTI() override;
+
+  const char* KindName() const override { return "TRTTI"; }
+  static bool MatchesKind(NativeKind k) { return k == NativeKind::Class; }
+
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  // The dotted name by which the class is found; the resource tree gives the
+  // full path, a class made by code answers its name.
+  virtual std::string FullName() const { return name_; }
+  // "Name@handle", used in messages.
+  std::string DisplayName() const;
+
+  std::string sourcePath;  // the class's source file (kernel path), for traces
+  std::string category;
+
+  // --- inheritance ---
+  TRTTI* superclass = nullptr;
+  bool IsSubclassOf(const TRTTI* other) const;  // itself or any superclass
+
+  // --- members ---
+  TRapidStringList& Members() { return members_; }
+  const TRapidStringList& Members() const { return members_; }
+  // The slot of a member name, declaring it at the end when new.
+  int32_t MemberSlot(std::string_view name);
+  bool MemberExists(std::string_view name) const;
+  void InheritMembers();  // appends the superclass's names in order
+
+  // --- methods ---
+  const std::vector<TFunction*>& Methods() const { return methods_; }
+  void AddMethod(TFunction* method);
+  // Replaces a method of the same name in its slot, or adds it.
+  void DeclareMethod(TFunction* method);
+  void InheritMethods();  // appends the superclass's methods in order
+  TFunction* FindMethod(Symbol name) const;  // first in list order
+  int32_t MethodSlot(Symbol name) const;     // first in list order, or -1
+  int32_t MethodSlotOf(const TFunction* method) const;
+  // Calls by name: the hinted slot when it holds the name, else the last
+  // method of that name (a subclass's own method wins over inherited ones).
+  TFunction* DynamicLookup(Symbol name, uint32_t& hint) const;
+  TFunction* Constructor();  // the last constructor, cached
+  TFunction* Destructor();   // the last destructor, cached
+  TFunction* MethodAt(int32_t slot) const {
+    return slot >= 0 && slot < static_cast<int32_t>(methods_.size()) ? methods_[slot] : nullptr;
+  }
+
+  // Binds a routine to the native method of that name; when there is none a
+  // message box says "Class<name>: native function<method> is undefined.".
+  bool BindNative(std::string_view methodName, NativeRoutine routine);
+
+  // --- code ---
+  TCompiledInfo* BodyCode() const { return body_.get(); }
+  void SetBodyCode(std::unique_ptr<TCompiledInfo> body) { body_ = std::move(body); }
+
+  bool compiled = false;
+  bool failed = false;
+  bool aliasRegistered = false;
+
+  // --- instances ---
+  int32_t instanceSize = -1;     // 12 + 8 x members, known from the first instance
+  int32_t instancesCreated = 0;
+  // Pool blocks (arena references of object blocks), in creation order.
+  std::vector<Ref>& Pool() { return pool_; }
+  int32_t LiveInstanceCount() const;
+
+  // The class as a script value (a native value designating the class).
+  TValue& ValueCell() { return *valueCell_; }
+
+  // Forgets the compiled state: members, methods, instances and body code.
+  void Reset();
+
+ private:
+  void FreePool();
+
+  std::string name_;
+  TRapidStringList members_;
+  std::vector<TFunction*> methods_;
+  TFunction* constructor_ = nullptr;
+  TFunction* destructor_ = nullptr;
+  bool constructorKnown_ = false;
+  bool destructorKnown_ = false;
+  std::unique_ptr<TCompiledInfo> body_;
+  std::vector<Ref> pool_;
+  TValue* valueCell_;
+};
+
+inline TRTTI* TfObject::Class() const { return static_cast<TRTTI*>(ResolveHandle(cls)); }
+
+}  // namespace vorda

@@ -1,0 +1,34 @@
+#include "runtime/globals.h"
+
+#include <string>
+
+namespace vorda {
+namespace {
+GlobalResolver& Resolver() {
+  static GlobalResolver resolver;
+  return resolver;
+}
+SourceEvaluator& Evaluator() {
+  static SourceEvaluator evaluator;
+  return evaluator;
+}
+}  // namespace
+
+void SetGlobalResolver(GlobalResolver resolver) { Resolver() = std::move(resolver); }
+void SetSourceEvaluator(SourceEvaluator evaluator) { Evaluator() = std::move(evaluator); }
+
+TValue* GlobalSlot(std::string_view name) {
+  if (name.empty() || name[0] != '$' || !Resolver()) return nullptr;
+  return Resolver()(name);
+}
+
+void SetGlobal(std::string_view name, const TValue& value) {
+  if (TValue* slot = GlobalSlot(name)) Assign(*slot, &value);
+}
+
+TValue* EvalToGlobal(std::string_view source) {
+  if (Evaluator()) Evaluator()("extends Object; $_tmp_valueOf=" + std::string(source) + ";");
+  return GlobalSlot("$_tmp_valueOf");
+}
+
+}  // namespace vorda

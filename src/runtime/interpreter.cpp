@@ -1,0 +1,763 @@
+// The interpreter loop. Registers (program counter, stack pointer, frame,
+// receiver, steps left) live in locals while a slice runs and are written
+// back to the process before anything that may look at it: natives, reports,
+// nested runs, errors. Dispatch is a computed goto where the compiler offers
+// it, a switch otherwise; both count exactly one step per instruction.
+#include "runtime/interpreter.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "runtime/arithmetic.h"
+#include "runtime/class_record.h"
+#include "runtime/element_list.h"
+#include "runtime/kernel_classes.h"
+#include "runtime/objects.h"
+#include "runtime/opcodes.h"
+#include "runtime/process.h"
+#include "runtime/runtime_error.h"
+#include "tools/messages.h"
+#include "tools/system_log.h"
+
+#if defined(__GNUC__) && !defined(VORDA_SWITCH_DISPATCH)
+#define VORDA_COMPUTED_GOTO 1
+#pragma GCC diagnostic ignored "-Wpedantic"
+#else
+#define VORDA_COMPUTED_GOTO 0
+#endif
+
+namespace vorda {
+
+using tools::Translate;
+
+namespace {
+
+TProcess* g_current = nullptr;
+int32_t g_stepCap = kDefaultSliceSteps;
+bool g_preempted = false;
+std::string g_lastReported;
+std::function<void()> g_debuggerStop;
+
+[[noreturn]] void StackOverflow() { RaiseRuntimeError(Translate("Stack Overflow.")); }
+
+[[noreturn]] void InvalidInstruction(uint32_t opcode) {
+  RaiseRuntimeError(Translate("Invalid Instruction") + std::to_string(opcode));
+}
+
+// "<value> is not initialized." or "<value> is not Object."
+std::string NotAnObject(const TValue& v) {
+  return ToText(v) + Translate(v.tag == vtUnassigned ? " is not initialized." : " is not Object.");
+}
+
+void ReportFieldOfNonObject(const TValue& v, Symbol name) {
+  ReportNonFatal(NotAnObject(v) + Translate(" Field") + SymbolName(name) + Translate(" cannot be read."));
+}
+
+void ReportUndefinedMember(Symbol name) {
+  ReportNonFatal(Translate("Variable") + SymbolName(name) + Translate(" is not defined."));
+}
+
+[[noreturn]] void RaiseNativeCalledDynamically(Symbol name) {
+  RaiseRuntimeError(Translate(tools::Native("Native関数")) + SymbolName(name) + Translate(" cannot be invoked."));
+}
+
+// The method a dynamic call enters: by name in the receiver's class, else the
+// class's "_errorHook"; for a non-object receiver the root class's
+// "_errorHook". Reports and raises as a dynamic call does.
+TNormalFunction* ResolveDynamicCall(const TValue& receiver, Symbol name, uint32_t& hint) {
+  TFunction* method = nullptr;
+  if (TfObject* object = ObjectOf(receiver)) {
+    TRTTI* cls = object->Class();
+    method = cls->DynamicLookup(name, hint);
+    if (method && method->IsNative()) RaiseNativeCalledDynamically(name);
+    if (!method) {
+      std::string message = Translate("Method") + SymbolName(name) + Translate(" is not defined.");
+      ReportNonFatal(message);
+      method = cls->DynamicLookup(Symbols().errorHook, hint);
+      if (!method) RaiseRuntimeError(message);
+    }
+  } else {
+    std::string message = NotAnObject(receiver) + Translate(" Method") + SymbolName(name) + Translate(" cannot be called.");
+    if (receiver.tag != vtError) ReportNonFatal(message);
+    TRTTI* root = Kernel().object;
+    method = root ? root->DynamicLookup(Symbols().errorHook, hint) : nullptr;
+    if (!method) RaiseRuntimeError(message);
+  }
+  if (method->IsNative()) RaiseNativeCalledDynamically(method->Name());
+  return static_cast<TNormalFunction*>(method);
+}
+
+TNormalFunction* CompiledMethodOrRaise(TFunction* method, const std::string& description) {
+  if (!method || method->IsNative() || !static_cast<TNormalFunction*>(method)->Code())
+    RaiseRuntimeError(Translate("Method") + description + Translate(" is not defined."));
+  return static_cast<TNormalFunction*>(method);
+}
+
+// Executes instructions of the current process while it has steps left.
+void Execute(TProcess* const p) {
+  uint32_t* pc = p->PC;
+  TValue* sp = p->SP;
+  TValue* fp = p->FP;
+  TValue* thisSlot = p->ThisSlot;
+  TValue* const stackLow = p->Stack;
+  int32_t steps = p->StepsLeft;
+  uint32_t op = 0;
+
+  // Values used by the shared call sequence.
+  TNormalFunction* callee = nullptr;
+  int32_t callArgc = 0;
+  TValue* callReceiver = nullptr;
+  uint32_t* returnPC = nullptr;
+
+#define SYNC() (p->PC = pc, p->SP = sp, p->FP = fp, p->ThisSlot = thisSlot, p->StepsLeft = steps)
+// Makes room for one more slot, raising "Stack Overflow." rather than
+// writing below the block.
+#define PUSH_SLOT()                        \
+  do {                                     \
+    if (sp - 1 < stackLow) StackOverflow(); \
+    --sp;                                  \
+  } while (0)
+
+#if VORDA_COMPUTED_GOTO
+  static void* const kDispatch[kOpcodeCount] = {
+      &&L_Op_Pop, &&L_Op_Push, &&L_Op_PushString, &&L_Op_PushThis, &&L_Op_SMemberValPtr,
+      &&L_Op_DMemberValPtr, &&L_Op_LocalValPtr, &&L_Op_ArgValPtr, &&L_Op_PushThis_SMemberValPtr,
+      &&L_Op_PushThis_SMemberValPtr_Deref, &&L_Op_DMemberValPtr_Deref, &&L_Op_LocalValPtr_Deref,
+      &&L_Op_ArgValPtr_Deref, &&L_Op_Push_Deref, &&L_Op_DCall, &&L_Op_SCall, &&L_Op_SuperCall,
+      &&L_Op_NativeCall, &&L_Op_Constructor, &&L_Op_Add, &&L_Op_Sub, &&L_Op_Mul, &&L_Op_Div, &&L_Op_Mod,
+      &&L_Op_GT, &&L_Op_GTE, &&L_Op_LT, &&L_Op_LTE, &&L_Op_EQ, &&L_Op_NEQ, &&L_Op_And, &&L_Op_Or,
+      &&L_Op_Is, &&L_Op_Not, &&L_Op_Neg, &&L_Op_Subst, &&L_Op_AddSubst, &&L_Op_SubSubst, &&L_Op_Deref,
+      &&L_Op_Jump, &&L_Op_JumpZero, &&L_Op_Jump_And, &&L_Op_Jump_Or, &&L_Op_Ret, &&L_Op_InitForIn,
+      &&L_Op_DoForIn, &&L_Op_ClearForIn, &&L_Op_Point, &&L_Op_Halt,
+  };
+#define CASE(name) L_##name:
+#define NEXT()                                \
+  do {                                        \
+    if (steps <= 0) goto slice_done;          \
+    --steps;                                  \
+    op = *pc;                                 \
+    if (op >= kOpcodeCount) goto invalid_op;  \
+    goto* kDispatch[op];                      \
+  } while (0)
+#else
+#define CASE(name) case name:
+#define NEXT() goto dispatch
+#endif
+
+  try {
+#if VORDA_COMPUTED_GOTO
+    NEXT();
+#else
+  dispatch:
+    if (steps <= 0) goto slice_done;
+    --steps;
+    op = *pc;
+    switch (op) {
+#endif
+
+    CASE(Op_Pop) {
+      Release(*sp);
+      ++sp;
+      pc += 1;
+      NEXT();
+    }
+    CASE(Op_Push) {
+      PUSH_SLOT();
+      std::memcpy(static_cast<void*>(sp), pc + 1, sizeof(TValue));
+      pc += 3;
+      NEXT();
+    }
+    CASE(Op_PushString) {
+      uint32_t area = pc[1];
+      const char* text = reinterpret_cast<const char*>(pc + 2);
+      SYNC();
+      TfObject* string = NewString(std::string_view(text, strnlen(text, area)));
+      PUSH_SLOT();
+      *sp = TValue::Make(vtObject, RefOfObject(string));
+      ++string->refCount;
+      pc += 2 + area / 4;
+      NEXT();
+    }
+    CASE(Op_PushThis) {
+      PUSH_SLOT();
+      *sp = *thisSlot;
+      Retain(*sp);
+      pc += 1;
+      NEXT();
+    }
+    CASE(Op_SMemberValPtr) {
+      TValue v = *sp;
+      if (v.tag != vtObject) {
+        SYNC();
+        ReportFieldOfNonObject(v, 0);
+        SetError(ScratchValue(), 0);
+        *sp = TValue::Make(vtRef, PointerToRef(&ScratchValue()));
+      } else {
+        *sp = TValue::Make(vtRef, PointerToRef(&ObjectFromRef(v.payload)->Member(static_cast<int32_t>(pc[1]))));
+        Release(v);
+      }
+      pc += 2;
+      NEXT();
+    }
+    CASE(Op_DMemberValPtr) {
+      TValue v = *sp;
+      Symbol name = pc[1];
+      if (v.tag == vtObject) {
+        TfObject* object = ObjectFromRef(v.payload);
+        int32_t index = object->Class()->Members().FindSymbol(name, pc[2]);
+        if (index >= 0) {
+          *sp = TValue::Make(vtRef, PointerToRef(&object->Member(index)));
+        } else {
+          SYNC();
+          ReportUndefinedMember(name);
+          SetError(ScratchValue(), 0);
+          *sp = TValue::Make(vtRef, PointerToRef(&ScratchValue()));
+          pc[2] = 0;
+        }
+        Release(v);
+      } else {
+        if (v.tag != vtError) {
+          SYNC();
+          ReportFieldOfNonObject(v, name);
+        }
+        SetError(ScratchValue(), 0);
+        *sp = TValue::Make(vtRef, PointerToRef(&ScratchValue()));
+      }
+      pc += 3;
+      NEXT();
+    }
+    CASE(Op_LocalValPtr) {
+      PUSH_SLOT();
+      *sp = TValue::Make(vtRef, PointerToRef(fp - static_cast<int32_t>(pc[1])));
+      pc += 2;
+      NEXT();
+    }
+    CASE(Op_ArgValPtr) {
+      uint32_t k = pc[1];
+      PUSH_SLOT();
+      if (static_cast<int32_t>(k) >= 0 && static_cast<int32_t>(k) < TProcess::HeaderOf(fp)->argc) {
+        *sp = TValue::Make(vtRef, PointerToRef(thisSlot - (k + 1)));
+      } else {
+        ScratchValue() = TValue{};  // no release
+        *sp = TValue::Make(vtRef, PointerToRef(&ScratchValue()));
+      }
+      pc += 2;
+      NEXT();
+    }
+    CASE(Op_PushThis_SMemberValPtr) {
+      PUSH_SLOT();
+      if (thisSlot->tag == vtObject) {
+        *sp = TValue::Make(vtRef, PointerToRef(&ObjectFromRef(thisSlot->payload)->Member(static_cast<int32_t>(pc[2]))));
+      } else {
+        SYNC();
+        ReportFieldOfNonObject(*thisSlot, 0);
+        SetError(ScratchValue(), 0);
+        *sp = TValue::Make(vtRef, PointerToRef(&ScratchValue()));
+      }
+      pc += 3;
+      NEXT();
+    }
+    CASE(Op_PushThis_SMemberValPtr_Deref) {
+      PUSH_SLOT();
+      if (thisSlot->tag == vtObject) {
+        *sp = ObjectFromRef(thisSlot->payload)->Member(static_cast<int32_t>(pc[2]));
+        Retain(*sp);
+      } else {
+        *sp = TValue::Error(0);
+        SYNC();
+        ReportFieldOfNonObject(*thisSlot, 0);
+      }
+      pc += 4;
+      NEXT();
+    }
+    CASE(Op_DMemberValPtr_Deref) {
+      TValue v = *sp;
+      Symbol name = pc[1];
+      if (v.tag == vtObject) {
+        TfObject* object = ObjectFromRef(v.payload);
+        int32_t index = object->Class()->Members().FindSymbol(name, pc[2]);
+        if (index >= 0) {
+          *sp = object->Member(index);
+          Retain(*sp);
+          Release(v);
+        } else {
+          SYNC();
+          ReportUndefinedMember(name);
+          SetError(*sp, 0);  // releases v
+          pc[2] = 0;
+        }
+      } else if (v.tag == vtError) {
+        *sp = TValue::Error(0);
+      } else {
+        SYNC();
+        ReportFieldOfNonObject(v, name);
+        *sp = TValue::Error(0);
+      }
+      pc += 4;
+      NEXT();
+    }
+    CASE(Op_LocalValPtr_Deref) {
+      PUSH_SLOT();
+      *sp = fp[-static_cast<int32_t>(pc[1])];
+      Retain(*sp);
+      pc += 3;
+      NEXT();
+    }
+    CASE(Op_ArgValPtr_Deref) {
+      uint32_t k = pc[1];
+      PUSH_SLOT();
+      if (static_cast<int32_t>(k) >= 0 && static_cast<int32_t>(k) < TProcess::HeaderOf(fp)->argc) {
+        *sp = thisSlot[-static_cast<int32_t>(k + 1)];
+        Retain(*sp);
+      } else {
+        *sp = TValue{};
+      }
+      pc += 3;
+      NEXT();
+    }
+    CASE(Op_Push_Deref) {
+      PUSH_SLOT();
+      *sp = *SlotFromRef(pc[2]);
+      Retain(*sp);
+      pc += 4;
+      NEXT();
+    }
+
+    // ---- calls ----
+    CASE(Op_DCall) {
+      callArgc = static_cast<int32_t>(pc[1]);
+      callReceiver = sp + callArgc;
+      TfObject* object = ObjectOf(*callReceiver);
+      TFunction* method = object ? object->Class()->DynamicLookup(pc[2], pc[3]) : nullptr;
+      if (method && !method->IsNative()) {
+        callee = static_cast<TNormalFunction*>(method);
+      } else {
+        SYNC();
+        callee = ResolveDynamicCall(*callReceiver, pc[2], pc[3]);
+      }
+      returnPC = pc + 4;
+      goto enter_method;
+    }
+    CASE(Op_SCall) {
+      callArgc = static_cast<int32_t>(pc[1]);
+      callReceiver = sp + callArgc;
+      TfObject* object = ObjectOf(*callReceiver);
+      if (!object) {
+        SYNC();
+        RaiseRuntimeError(NotAnObject(*callReceiver));
+      }
+      callee = CompiledMethodOrRaise(object->Class()->MethodAt(static_cast<int32_t>(pc[2])), std::to_string(pc[2]));
+      returnPC = pc + 3;
+      goto enter_method;
+    }
+    CASE(Op_SuperCall) {
+      callArgc = static_cast<int32_t>(pc[1]);
+      callReceiver = sp + callArgc;
+      callee = CompiledMethodOrRaise(ResolveHandleAs<TFunction>(pc[2]), "super");
+      returnPC = pc + 3;
+      goto enter_method;
+    }
+    CASE(Op_Constructor) {
+      callArgc = static_cast<int32_t>(pc[1]);
+      callReceiver = sp + callArgc;
+      TRTTI* cls = ResolveHandleAs<TRTTI>(pc[2]);
+      if (!cls) InvalidInstruction(Op_Constructor);
+      SYNC();
+      TfObject* object;
+      {
+        StepCapGuard guard;
+        object = NewInstance(cls);
+      }
+      // The placeholder is overwritten without release; the object gets one count.
+      *callReceiver = TValue::Make(vtObject, RefOfObject(object));
+      ++object->refCount;
+      TFunction* constructor = cls->Constructor();
+      if (!constructor) {
+        // Without a constructor the new object itself is the result.
+        for (int32_t i = 0; i < callArgc; ++i) Release(sp[i]);
+        sp = callReceiver;
+        pc += 3;
+        NEXT();
+      }
+      callee = CompiledMethodOrRaise(constructor, "constructor");
+      returnPC = pc + 3;
+      goto enter_method;
+    }
+
+  enter_method: {
+    if (!callee->Code()) {
+      SYNC();
+      CompiledMethodOrRaise(nullptr, callee->NameText());
+    }
+    int32_t locals = callee->LocalCount();
+    TValue* frame = sp - 5;  // the 40 bytes below the last argument
+    TValue* newSP = frame - (locals - 1);
+    if (reinterpret_cast<intptr_t>(newSP) - reinterpret_cast<intptr_t>(stackLow) < 100) {
+      SYNC();
+      StackOverflow();
+    }
+    FrameHeader* header = TProcess::HeaderOf(frame);
+    header->method = callee->GetHandle();
+    header->returnPC = PointerToCodeRef(returnPC);
+    header->argc = callArgc;
+    header->receiver = PointerToRef(callReceiver);
+    header->callerFP = PointerToRef(fp);
+    header->point[0] = p->Point[0];
+    header->point[1] = p->Point[1];
+    header->point[2] = p->Point[2];
+    for (int32_t k = 0; k < locals; ++k) frame[-k] = TValue{};
+    fp = frame;
+    sp = newSP;
+    thisSlot = callReceiver;
+    pc = callee->Code()->Code();
+    NEXT();
+  }
+
+    CASE(Op_NativeCall) {
+      int32_t argc = static_cast<int32_t>(pc[1]);
+      auto* native = ResolveHandleAs<TNativeFunction>(pc[2]);
+      if (!native) InvalidInstruction(Op_NativeCall);
+      TValue* receiver = sp + argc;
+      sp = receiver;
+      pc += 3;
+      SYNC();
+      native->routine(receiver, argc, 0);
+      if (p->Released) goto slice_done;  // the native killed this very process
+      steps = p->StepsLeft;
+      for (int32_t i = 1; i <= argc; ++i) Release(receiver[-i]);
+      NEXT();
+    }
+
+    // ---- arithmetic and comparison ----
+    CASE(Op_Add) {
+      TValue& l = sp[1];
+      const TValue& r = sp[0];
+      if (l.tag == vtInt && r.tag == vtInt) {
+        l.payload += r.payload;
+      } else {
+        SYNC();
+        Arithmetic(Op_Add, l, sp[0]);
+      }
+      ++sp;
+      pc += 1;
+      NEXT();
+    }
+    CASE(Op_Sub) {
+      TValue& l = sp[1];
+      const TValue& r = sp[0];
+      if (l.tag == vtInt && r.tag == vtInt) {
+        l.payload -= r.payload;
+      } else {
+        SYNC();
+        Arithmetic(Op_Sub, l, sp[0]);
+      }
+      ++sp;
+      pc += 1;
+      NEXT();
+    }
+    CASE(Op_Mul) {
+      TValue& l = sp[1];
+      const TValue& r = sp[0];
+      if (l.tag == vtInt && r.tag == vtInt) {
+        l.payload *= r.payload;
+      } else {
+        SYNC();
+        Arithmetic(Op_Mul, l, sp[0]);
+      }
+      ++sp;
+      pc += 1;
+      NEXT();
+    }
+    CASE(Op_Div) {
+      SYNC();
+      Arithmetic(Op_Div, sp[1], sp[0]);
+      ++sp;
+      pc += 1;
+      NEXT();
+    }
+    CASE(Op_Mod) {
+      SYNC();
+      Arithmetic(Op_Mod, sp[1], sp[0]);
+      ++sp;
+      pc += 1;
+      NEXT();
+    }
+    CASE(Op_GT)
+    CASE(Op_GTE)
+    CASE(Op_LT)
+    CASE(Op_LTE)
+    CASE(Op_EQ)
+    CASE(Op_NEQ) {
+      TValue& l = sp[1];
+      TValue& r = sp[0];
+      Release(l);
+      Release(r);
+      float d = (l.tag == vtInt && r.tag == vtInt)
+                    ? static_cast<float>(static_cast<int64_t>(l.IntPayload()) - r.IntPayload())
+                    : CompareValues(l, r);
+      bool holds;
+      switch (op) {
+        case Op_GT: holds = d > 0; break;
+        case Op_GTE: holds = d >= 0; break;
+        case Op_LT: holds = !(d >= 0); break;
+        case Op_LTE: holds = !(d > 0); break;
+        case Op_EQ: holds = d == 0; break;
+        default: holds = d != 0; break;
+      }
+      l = TValue::Float(holds ? 1.0f : 0.0f);
+      ++sp;
+      pc += 1;
+      NEXT();
+    }
+    CASE(Op_And)
+    CASE(Op_Or) {
+      pc += 1;
+      NEXT();
+    }
+    CASE(Op_Is) {
+      TRTTI* cls = ResolveHandleAs<TRTTI>(pc[1]);
+      TfObject* object = ObjectOf(*sp);
+      bool is = object && cls && object->Class()->IsSubclassOf(cls);
+      SetInt(*sp, is ? 1 : 0);
+      pc += 2;
+      NEXT();
+    }
+    CASE(Op_Not) {
+      SetInt(*sp, IsTrue(*sp) ? 0 : 1);
+      pc += 1;
+      NEXT();
+    }
+    CASE(Op_Neg) {
+      if (sp->tag == vtInt)
+        sp->payload = 0u - sp->payload;
+      else if (sp->tag == vtFloat)
+        *sp = TValue::Float(-sp->FloatPayload());
+      pc += 1;
+      NEXT();
+    }
+    CASE(Op_Subst) {
+      TValue v = sp[0];
+      TValue& reference = sp[1];
+      if (reference.tag != vtRef) InvalidInstruction(Op_Subst);
+      TValue& target = *SlotFromRef(reference.payload);
+      Release(target);
+      target = v;
+      sp[1] = v;
+      Retain(v);
+      ++sp;
+      pc += 1;
+      NEXT();
+    }
+    CASE(Op_AddSubst)
+    CASE(Op_SubSubst) {
+      TValue& reference = sp[1];
+      if (reference.tag != vtRef) InvalidInstruction(op);
+      SYNC();
+      AddSubstitute(op == Op_SubSubst, *SlotFromRef(reference.payload), sp[0]);
+      ++sp;
+      pc += 1;
+      NEXT();
+    }
+    CASE(Op_Deref) {
+      if (sp->tag == vtRef) {
+        *sp = *SlotFromRef(sp->payload);
+        Retain(*sp);
+      }
+      pc += 1;
+      NEXT();
+    }
+
+    // ---- jumps ----
+    CASE(Op_Jump) {
+      pc += static_cast<int32_t>(pc[1]) / 4;
+      NEXT();
+    }
+    CASE(Op_JumpZero) {
+      TValue v = *sp;
+      ++sp;
+      Release(v);
+      if (IsTrue(v))
+        pc += 2;
+      else
+        pc += static_cast<int32_t>(pc[1]) / 4;
+      NEXT();
+    }
+    CASE(Op_Jump_And) {
+      if (!IsTrue(*sp)) {
+        pc += static_cast<int32_t>(pc[1]) / 4;
+      } else {
+        Release(*sp);
+        ++sp;
+        pc += 2;
+      }
+      NEXT();
+    }
+    CASE(Op_Jump_Or) {
+      if (IsTrue(*sp)) {
+        pc += static_cast<int32_t>(pc[1]) / 4;
+      } else {
+        Release(*sp);
+        ++sp;
+        pc += 2;
+      }
+      NEXT();
+    }
+
+    CASE(Op_Ret) {
+      TValue v = *sp;  // moved, not released
+      while (sp < fp) {
+        ++sp;
+        Release(*sp);
+      }
+      FrameHeader* header = TProcess::HeaderOf(fp);
+      TValue* receiver = SlotFromRef(header->receiver);
+      int32_t argc = header->argc;
+      Ref caller = header->callerFP;
+      uint32_t back = header->returnPC;
+      Release(*receiver);
+      for (int32_t i = 1; i <= argc; ++i) Release(receiver[-i]);
+      sp = receiver;
+      *sp = v;
+      if (caller) {
+        pc = const_cast<uint32_t*>(CodeRefToPointer(back));
+        fp = SlotFromRef(caller);
+        thisSlot = SlotFromRef(TProcess::HeaderOf(fp)->receiver);
+        NEXT();
+      }
+      // The bottom frame returned: the process is done.
+      fp = nullptr;
+      p->FinalValue = sp;
+      SYNC();
+      p->Halt();
+      steps = 0;
+      goto slice_done;
+    }
+
+    // ---- for (x in array) ----
+    CASE(Op_InitForIn) {
+      TValue array = sp[0];
+      TfObject* object = ObjectOf(array);
+      TRTTI* arrayClass = Kernel().array;
+      int32_t listIndex = Kernel().arrayListIndex;
+      if (!object || !arrayClass || listIndex < 0 || !object->Class()->IsSubclassOf(arrayClass)) {
+        SYNC();
+        RaiseRuntimeError(Translate("Cannot apply \"\"for in ..\"\" to non-Array Value."));
+      }
+      PUSH_SLOT();
+      PUSH_SLOT();
+      sp[1] = object->Member(listIndex);  // 8-byte copy, no retain
+      sp[0] = TValue::Int(0);
+      pc += 1;
+      NEXT();
+    }
+    CASE(Op_DoForIn) {
+      int32_t i = ToInt(sp[0]);
+      TList* list = sp[1].tag == vtNative ? ResolveHandleAs<TList>(sp[1].payload) : nullptr;
+      if (list && i >= 0 && i < list->Count()) {
+        if (sp[3].tag != vtRef) InvalidInstruction(Op_DoForIn);
+        Assign(*SlotFromRef(sp[3].payload), &list->Box(i));
+        sp[0] = TValue::Int(i + 1);
+        pc += 2;
+      } else {
+        pc += static_cast<int32_t>(pc[1]) / 4;
+      }
+      NEXT();
+    }
+    CASE(Op_ClearForIn) {
+      Release(sp[2]);
+      Release(sp[3]);
+      sp += 4;
+      pc += 1;
+      NEXT();
+    }
+
+    CASE(Op_Point) {
+      p->Point[0] = pc[1];
+      p->Point[1] = pc[2];
+      p->Point[2] = pc[3];
+      pc += 4;
+      NEXT();
+    }
+    CASE(Op_Halt) {
+      SYNC();
+      p->Halt();
+      steps = 0;
+      goto slice_done;
+    }
+
+#if !VORDA_COMPUTED_GOTO
+      default:
+        goto invalid_op;
+    }
+#endif
+
+  invalid_op:
+    // An opcode outside the set: count the step and end the process.
+    SYNC();
+    InvalidInstruction(op);
+
+  slice_done:
+    SYNC();
+  } catch (...) {
+    SYNC();
+    throw;
+  }
+#undef CASE
+#undef NEXT
+#undef PUSH_SLOT
+#undef SYNC
+}
+
+}  // namespace
+
+TProcess* CurrentProcess() { return g_current; }
+int32_t& StepCap() { return g_stepCap; }
+bool& Preempted() { return g_preempted; }
+
+void ReportNonFatal(const std::string& message) {
+  if (message == g_lastReported) return;
+  g_lastReported = message;
+  tools::TTraceList trace;
+  if (g_current) trace = g_current->Trace();
+  tools::ReportError(message, &trace, false);
+}
+
+void ClearLastReportedMessage() { g_lastReported.clear(); }
+
+void SetDebuggerStop(std::function<void()> stop) { g_debuggerStop = std::move(stop); }
+
+void Run(TProcess* process, int32_t steps) {
+  if (steps <= 0) steps = kDefaultSliceSteps;
+  if (!process || !process->FP || process->Halted || process->runningDepth > 0) return;
+  TProcess* saved = g_current;
+  g_current = process;
+  process->YieldRequested = 0;
+  ++process->runningDepth;
+  try {
+    while (steps > 0 && !process->YieldRequested && !process->Halted) {
+      process->StepsLeft = std::min(steps, g_stepCap);
+      process->SliceSteps = process->StepsLeft;
+      Execute(process);
+      if (g_stepCap < kDefaultSliceSteps) g_stepCap -= process->SliceSteps;
+      steps -= process->SliceSteps;
+      if (g_stepCap <= 0) {
+        if (g_debuggerStop)
+          g_debuggerStop();
+        else
+          g_stepCap = kDefaultSliceSteps;  // nobody to stop for: go on
+        if (g_stepCap < kDefaultSliceSteps) steps = g_stepCap;
+      }
+    }
+    if (steps <= 0) g_preempted = true;
+  } catch (const ERuntimeError& error) {
+    tools::TTraceList trace = process->Trace();
+    tools::ReportError(error.what(), &trace, false);
+    process->ResultCode = 2;
+    process->Kill();
+  }
+  --process->runningDepth;
+  g_current = saved;
+  if (process->freeRequested && process->runningDepth == 0) TProcess::Free(process);
+}
+
+}  // namespace vorda

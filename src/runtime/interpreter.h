@@ -1,0 +1,51 @@
+// The interpreter: runs a script process for one slice of at most a given
+// number of instructions (steps), and the process-wide state around slices:
+// the current process, the debugger's step cap, the preemption flag and the
+// last non-fatal report.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace vorda {
+
+class TProcess;
+
+// Runs one slice of the process: at most `steps` instructions (123456 when
+// steps <= 0). A run-time error is reported with the process's trace and
+// ends the process; it never leaves this function.
+void Run(TProcess* process, int32_t steps);
+
+// The process whose slice is running, or nullptr.
+TProcess* CurrentProcess();
+
+// The debugger's step cap (123456 when the debugger is not stepping).
+int32_t& StepCap();
+// Set when a slice ended because its budget ran out.
+bool& Preempted();
+
+// Saves the step cap and restores it at the end of the scope: nested runs
+// (a destructor started by an instance creation) must not use it up.
+class StepCapGuard {
+ public:
+  StepCapGuard() : saved_(StepCap()) {}
+  ~StepCapGuard() { StepCap() = saved_; }
+  StepCapGuard(const StepCapGuard&) = delete;
+  StepCapGuard& operator=(const StepCapGuard&) = delete;
+
+ private:
+  int32_t saved_;
+};
+
+// A non-fatal report: made with the current process's trace unless it
+// repeats the last reported message. Execution goes on.
+void ReportNonFatal(const std::string& message);
+// Forgets the last reported message (a page load does this).
+void ClearLastReportedMessage();
+
+// Called when the step cap runs out; returns when execution may go on. The
+// debugger installs its stop routine; without one the cap is reset.
+void SetDebuggerStop(std::function<void()> stop);
+
+}  // namespace vorda

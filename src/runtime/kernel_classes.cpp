@@ -1,0 +1,10 @@
+#include "runtime/kernel_classes.h"
+
+namespace vorda {
+
+KernelClasses& Kernel() {
+  static KernelClasses classes;
+  return classes;
+}
+
+}  // namespace vorda

@@ -1,0 +1,38 @@
+#include "runtime/native_object.h"
+
+namespace vorda {
+namespace handle_detail {
+std::vector<NativeObject*> g_table{nullptr};  // entry 0 is "none"
+}
+
+namespace {
+std::vector<Handle>& FreeHandles() {
+  static std::vector<Handle> free;
+  return free;
+}
+size_t g_live = 0;
+}  // namespace
+
+NativeObject::NativeObject(NativeKind kind) : kind_(kind) {
+  auto& table = handle_detail::g_table;
+  auto& free = FreeHandles();
+  if (!free.empty()) {
+    handle_ = free.back();
+    free.pop_back();
+    table[handle_] = this;
+  } else {
+    handle_ = static_cast<Handle>(table.size());
+    table.push_back(this);
+  }
+  ++g_live;
+}
+
+NativeObject::~NativeObject() {
+  handle_detail::g_table[handle_] = nullptr;
+  FreeHandles().push_back(handle_);
+  --g_live;
+}
+
+size_t LiveNativeObjects() { return g_live; }
+
+}  // namespace vorda

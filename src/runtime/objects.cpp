@@ -1,0 +1,117 @@
+#include "runtime/objects.h"
+
+#include "runtime/class_record.h"
+#include "runtime/interpreter.h"
+#include "runtime/kernel_classes.h"
+#include "runtime/native_string.h"
+#include "runtime/process.h"
+#include "runtime/runtime_error.h"
+#include "runtime/statistics.h"
+#include "tools/messages.h"
+#include "tools/system_log.h"
+
+namespace vorda {
+
+using tools::Translate;
+
+TfObject* NewInstance(TRTTI* cls) {
+  if (!cls->compiled) {
+    RaiseRuntimeError(Translate("Class") + cls->DisplayName() +
+                      Translate(tools::Native("はコンパイルが完了していないため、インスタンスを生成できません")));
+  }
+  if (cls->instanceSize < 0) {
+    cls->instanceSize = static_cast<int32_t>(TfObject::kHeaderSize) + 8 * cls->Members().NameCount();
+    cls->Pool().clear();
+  }
+  ++cls->instancesCreated;
+
+  // The first reusable block in pool order; a new one when there is none.
+  TfObject* object = nullptr;
+  for (Ref block : cls->Pool()) {
+    TfObject* candidate = ObjectFromRef(block);
+    if (candidate->refCount <= 0) {
+      object = candidate;
+      break;
+    }
+  }
+  if (!object) {
+    void* block = ValueArena::Allocate(4 + static_cast<size_t>(cls->instanceSize));
+    ++Stats().blocks;
+    cls->Pool().push_back(PointerToRef(block));
+    object = ObjectFromRef(PointerToRef(block));
+    object->cls = cls->GetHandle();
+    object->refCount = -1;
+  }
+  // A block at exactly 0 still holds an object nothing refers to: finalise it now.
+  if (object->refCount == 0) DestroyObject(object);
+
+  object->refCount = 0;
+  object->markCount = 0;
+  object->cls = cls->GetHandle();
+  const TRapidStringList& names = cls->Members();
+  int32_t count = (cls->instanceSize - static_cast<int32_t>(TfObject::kHeaderSize)) / 8;
+  for (int32_t i = 0; i < count; ++i)
+    object->Member(i) = TValue::Unassigned(i < names.NameCount() ? names.SymbolAt(i) : 0);
+  return object;
+}
+
+void DestroyObject(TfObject* object) {
+  TRTTI* cls = object->Class();
+  if (cls && cls->Destructor()) {
+    TValue self = TValue::Make(vtObject, RefOfObject(object));
+    try {
+      TProcess* process = TProcess::Create(self, {}, "destructor");
+      Run(process, kDefaultSliceSteps);  // a destructor that suspends is not resumed
+      TProcess::Free(process);
+    } catch (const ERuntimeError& error) {
+      tools::ReportError(error.what(), nullptr, false);
+    }
+  }
+  int32_t count = cls && cls->instanceSize >= 0
+                      ? (cls->instanceSize - static_cast<int32_t>(TfObject::kHeaderSize)) / 8
+                      : 0;
+  for (int32_t i = 0; i < count; ++i) {
+    try {
+      Release(object->Member(i));
+    } catch (const ERuntimeError&) {
+      tools::PrintLine("Decref failed at " + cls->Name() + "." + cls->Members().NameAt(i));
+      break;
+    }
+  }
+  object->refCount = -1;
+}
+
+TfObject* NewString(std::string_view text) {
+  TRTTI* stringClass = Kernel().string;
+  if (!stringClass) RaiseRuntimeError(Translate("Class") + "classes.lang.String" + Translate(" is not found."));
+  // Creating the instance may finalise a dead string and run its destructor:
+  // that nested run must not use up the debugger's step cap.
+  StepCapGuard guard;
+  TfObject* object = NewInstance(stringClass);
+  static int32_t bodyHint = 0;
+  int32_t body = stringClass->Members().FindSymbol(Symbols().body, bodyHint);
+  auto* native = new TfString(std::string(text));
+  if (body < 0) {
+    ReportNonFatal(Translate("Variable") + "_body" + Translate(" is not defined."));
+    delete native;
+    return object;
+  }
+  SetNative(object->Member(body), native);
+  return object;
+}
+
+TValue* MemberSlot(TfObject* object, std::string_view name) {
+  TRTTI* cls = object->Class();
+  if (!cls) return nullptr;
+  int32_t hint = 0;
+  int32_t index = cls->Members().FindSymbol(Intern(name), hint);
+  int32_t count = (cls->instanceSize - static_cast<int32_t>(TfObject::kHeaderSize)) / 8;
+  if (index < 0 || index >= count) return nullptr;
+  return &object->Member(index);
+}
+
+void SetMember(TfObject* object, std::string_view name, const TValue& value) {
+  if (TValue* slot = MemberSlot(object, name)) Assign(*slot, &value);
+}
+
+}  // namespace vorda

@@ -1,0 +1,27 @@
+// Creating and destroying script objects: instances taken from their class's
+// pool, String objects, and finalisation (destructor, member release).
+#pragma once
+
+#include <string_view>
+
+#include "runtime/value.h"
+
+namespace vorda {
+
+// A new instance of the class, count 0, every member unassigned. Reuses the
+// first pool block whose count is 0 or below; a block at exactly 0 holds a
+// dead object, which is destroyed first. Raises when the class is not compiled.
+TfObject* NewInstance(TRTTI* cls);
+
+// Runs the destructor (if the class has one), releases every member and
+// marks the block free.
+void DestroyObject(TfObject* object);
+
+// A new String object holding `text` (count 0: the caller stores it).
+TfObject* NewString(std::string_view text);
+
+// The slot of member `name` of an object (looked up by symbol), or nullptr.
+TValue* MemberSlot(TfObject* object, std::string_view name);
+void SetMember(TfObject* object, std::string_view name, const TValue& value);
+
+}  // namespace vorda

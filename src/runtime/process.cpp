@@ -1,0 +1,220 @@
+#include "runtime/process.h"
+
+#include "runtime/class_directory.h"
+#include "runtime/class_record.h"
+#include "runtime/collector.h"
+#include "runtime/opcodes.h"
+#include "runtime/runtime_error.h"
+#include "runtime/statistics.h"
+#include "tools/messages.h"
+
+namespace vorda {
+
+using tools::Translate;
+
+namespace {
+
+int32_t g_defaultStackSize = 1024;
+
+// The code a process runs when its class has no body code: push 0.0, halt.
+TCompiledInfo& EmptyBody() {
+  static const uint32_t words[] = {Op_Push, vtFloat, 0, Op_Halt};
+  static TCompiledInfo empty(words, nullptr);
+  return empty;
+}
+
+TCompiledInfo& BodyOf(TRTTI* cls) {
+  TCompiledInfo* body = cls ? cls->BodyCode() : nullptr;
+  return body ? *body : EmptyBody();
+}
+
+bool IsInside(const TProcess& p, const TValue* slot) { return slot >= p.Stack && slot < p.StackEnd(); }
+
+}  // namespace
+
+void SetDefaultStackSize(int32_t bytes) { g_defaultStackSize = bytes; }
+int32_t DefaultStackSize() { return g_defaultStackSize; }
+
+TProcess* TProcess::Create(const TValue& object, std::span<const TValue> args, std::string_view methodName) {
+  TfObject* target = ObjectOf(object);
+  if (!target) RaiseRuntimeError(ToText(object) + Translate(" is not Object."));
+  TRTTI* cls = target->Class();
+
+  TFunction* found = nullptr;
+  if (!methodName.empty()) {
+    Symbol name = Intern(methodName);
+    if (name == Intern("constructor"))
+      found = cls->Constructor();
+    else if (name == Intern("destructor"))
+      found = cls->Destructor();
+    else if (!(found = cls->FindMethod(name)))
+      RaiseRuntimeError(Translate("Method") + std::string(methodName) + Translate(" is undefined."));
+  }
+  auto* method = dynamic_cast<TNormalFunction*>(found);
+  if (found && (!method || !method->Code()))
+    RaiseRuntimeError(Translate(tools::Native("Native関数")) + std::string(methodName) +
+                      Translate(" cannot be invoked."));
+
+  // The first frame must fit the block: the header, the arguments, the
+  // receiver and the locals.
+  int32_t stackSize = (std::max(g_defaultStackSize, 0) + 7) & ~7;
+  int32_t argc = static_cast<int32_t>(args.size());
+  int32_t locals = method ? method->LocalCount() : 0;
+  int64_t needed = 8 * static_cast<int64_t>(argc) + 48 + 8 * static_cast<int64_t>(std::max(locals - 1, 0));
+  if (needed > stackSize) RaiseRuntimeError(Translate("Stack Overflow."));
+
+  auto* p = new TProcess();
+  p->StackSize = stackSize;
+  ++Stats().processes;
+  ++Stats().stacks;
+  ++Stats().blocks;
+  p->Stack = static_cast<TValue*>(ValueArena::Allocate(stackSize));
+  TValue* end = p->StackEnd();
+  p->FP = end - argc - 6;  // block end - 8 argc - 48
+  TValue* receiver = end - 1;
+  FrameHeader* header = HeaderOf(p->FP);
+  header->method = 0;
+  header->returnPC = 0;
+  header->argc = argc;
+  header->receiver = PointerToRef(receiver);
+  header->callerFP = 0;
+  SetObject(*receiver, target);
+  for (int32_t i = 0; i < argc; ++i) Assign(receiver[-(i + 1)], &args[i]);
+  p->ThisSlot = receiver;
+  p->FinalValue = nullptr;
+  p->SP = p->FP + 1;
+  p->PC = BodyOf(cls).Code();
+  if (method) {
+    header->method = method->GetHandle();
+    for (int32_t k = 0; k < locals; ++k) p->FP[-k] = TValue{};
+    p->SP = p->FP - (locals - 1);
+    p->PC = method->Code()->Code();
+  }
+  return p;
+}
+
+TProcess::~TProcess() {
+  ValueArena::Free(Stack, StackSize);
+  --Stats().processes;
+  --Stats().stacks;
+  --Stats().blocks;
+}
+
+void TProcess::Free(TProcess* process) {
+  if (!process) return;
+  process->Kill();
+  if (process->runningDepth > 0) {
+    process->freeRequested = true;
+    return;
+  }
+  delete process;
+}
+
+void TProcess::Suspend() {
+  YieldRequested = 1;
+  SliceSteps -= StepsLeft;
+  StepsLeft = 0;
+}
+
+void TProcess::Halt() {
+  Halted = 1;
+  SliceSteps -= StepsLeft;
+  StepsLeft = 0;
+}
+
+void TProcess::ForEachLiveSlot(const std::function<void(TValue&)>& visit) const {
+  TValue* p = SP;
+  TValue* fp = FP;
+  while (fp && IsInside(*this, fp)) {
+    for (TValue* slot = p; slot <= fp; ++slot)
+      if (IsInside(*this, slot)) visit(*slot);
+    FrameHeader* header = HeaderOf(fp);
+    TValue* receiver = SlotFromRef(header->receiver);
+    if (!IsInside(*this, receiver)) break;
+    for (int32_t i = 0; i <= header->argc && IsInside(*this, receiver - i); ++i) visit(receiver[-i]);
+    p = receiver + 1;
+    TValue* caller = header->callerFP ? SlotFromRef(header->callerFP) : nullptr;
+    if (caller && caller <= fp) break;  // a chain that does not climb is broken
+    fp = caller;
+  }
+}
+
+void TProcess::Kill() {
+  if (Released) return;
+  Halt();
+  // A count that goes wrong here must not stop the rest of the stack from
+  // being released: the process is dead either way.
+  auto release = [](TValue& slot) {
+    try {
+      Release(slot);
+    } catch (const ERuntimeError&) {
+    }
+  };
+  ForEachLiveSlot(release);
+  if (FinalValue) release(*FinalValue);
+  Released = 1;
+}
+
+void TProcess::MarkStack() const {
+  ForEachLiveSlot([](TValue& slot) { MarkValue(slot); });
+  if (FinalValue) MarkValue(*FinalValue);
+}
+
+TNormalFunction* TProcess::MethodOf(TValue* fp) {
+  return HeaderOf(fp)->method ? ResolveHandleAs<TNormalFunction>(HeaderOf(fp)->method) : nullptr;
+}
+
+TCompiledInfo* TProcess::CodeOf(TValue* fp) const {
+  if (TNormalFunction* method = MethodOf(fp)) return method->Code();
+  TfObject* receiver = ObjectOf(*SlotFromRef(HeaderOf(fp)->receiver));
+  return &BodyOf(receiver ? receiver->Class() : nullptr);
+}
+
+tools::TTraceList TProcess::Trace() const {
+  tools::TTraceList trace;
+  if (Released) return trace;
+  const void* pc = PC;
+  TValue* fp = FP;
+  while (fp && IsInside(*this, fp)) {
+    TCompiledInfo* code = CodeOf(fp);
+    if (code) {
+      std::string position = code->PositionOf(pc);
+      size_t comma = position.rfind(',');
+      if (position != "none" && comma != std::string::npos) {
+        TRTTI* cls = FindClassForTrace(position.substr(0, comma), code->Owner());
+        if (cls) trace.AddEntry(cls->sourcePath, std::atoi(position.c_str() + comma + 1));
+      }
+    }
+    FrameHeader* header = HeaderOf(fp);
+    pc = CodeRefToPointer(header->returnPC);
+    TValue* caller = header->callerFP ? SlotFromRef(header->callerFP) : nullptr;
+    if (caller && caller <= fp) break;
+    fp = caller;
+  }
+  return trace;
+}
+
+void TProcess::DumpStack(std::vector<std::string>& lines) const {
+  if (Released) return;
+  TValue* p = SP;
+  TValue* fp = FP;
+  while (fp && IsInside(*this, fp)) {
+    lines.push_back("stacks");
+    for (TValue* slot = p; slot <= fp; ++slot)
+      if (IsInside(*this, slot)) lines.push_back(ToText(*slot));
+    FrameHeader* header = HeaderOf(fp);
+    TValue* receiver = SlotFromRef(header->receiver);
+    if (!IsInside(*this, receiver)) break;
+    lines.push_back("args/this " + std::to_string(header->argc));
+    for (int32_t i = header->argc; i >= 0; --i)
+      if (IsInside(*this, receiver - i)) lines.push_back(ToText(receiver[-i]));
+    p = receiver + 1;
+    TValue* caller = header->callerFP ? SlotFromRef(header->callerFP) : nullptr;
+    if (caller && caller <= fp) break;
+    fp = caller;
+  }
+  lines.push_back("-----------");
+  lines.push_back(ToText(StackEnd()[-1]));
+}
+
+}  // namespace vorda

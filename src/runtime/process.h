@@ -1,0 +1,104 @@
+// Script processes (`TProcess`): one cooperative thread of the script world,
+// with a private fixed-size value stack holding a chain of call frames, a
+// program counter and a step budget. The interpreter (interpreter.h) runs a
+// process one slice at a time.
+//
+// Stack layout: the stack grows down from the end of its block. A frame is
+// addressed by FP, the slot of local 0; locals are at FP - 8k; eight 32-bit
+// header words lie just above local 0 (FP+8 .. FP+39); above them the
+// arguments (argument i at receiver - 8(i+1)) and the receiver slot.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/native_object.h"
+#include "runtime/value.h"
+#include "tools/trace_list.h"
+
+namespace vorda {
+
+class TNormalFunction;
+class TCompiledInfo;
+
+constexpr int32_t kDefaultSliceSteps = 123456;
+
+struct FrameHeader {
+  Handle method;      // FP+8: the method being run; 0 for a class body
+  uint32_t returnPC;  // FP+12: code reference of the caller's next instruction
+  int32_t argc;       // FP+16
+  Ref receiver;       // FP+20: the receiver slot
+  Ref callerFP;       // FP+24: 0 for the bottom frame
+  uint32_t point[3];  // FP+28..36: the caller's source position
+};
+static_assert(sizeof(FrameHeader) == 32);
+
+class TProcess : public NativeObject {
+ public:
+  // A process for `object`'s method `methodName` (the class body when empty;
+  // the constructor or destructor for those names, the class body when the
+  // class has none) with the given arguments. Raises "Method<name> is
+  // undefined." when the class has no such method.
+  static TProcess* Create(const TValue& object, std::span<const TValue> args, std::string_view methodName);
+  // Kills the process and frees it (deferred to the end of its slice when it
+  // is running right now).
+  static void Free(TProcess* process);
+
+  const char* KindName() const override { return "TProcess"; }
+  static bool MatchesKind(NativeKind k) { return k == NativeKind::Process; }
+
+  void Suspend();
+  void Halt();
+  // Halts and releases every live slot of the stack and the final value.
+  void Kill();
+  // Marks every live slot and the final value for the collector.
+  void MarkStack() const;
+  // Source positions of the call frames, innermost first.
+  tools::TTraceList Trace() const;
+  // The debugger's stack view.
+  void DumpStack(std::vector<std::string>& lines) const;
+
+  // Calls `visit` for every live slot: per frame the operand slots and locals
+  // (from the stack top up to FP), then the receiver and the arguments.
+  void ForEachLiveSlot(const std::function<void(TValue&)>& visit) const;
+
+  static FrameHeader* HeaderOf(TValue* fp) { return reinterpret_cast<FrameHeader*>(fp + 1); }
+  // The method a frame runs (nullptr for a class body) and the code it runs.
+  static TNormalFunction* MethodOf(TValue* fp);
+  TCompiledInfo* CodeOf(TValue* fp) const;
+
+  int32_t StackSize = 0;
+  int32_t StepsLeft = 0;
+  int32_t SliceSteps = 0;
+  uint8_t YieldRequested = 0;
+  uint8_t Halted = 0;
+  uint8_t Released = 0;
+  uint8_t ResultCode = 0;  // 0 normal, 2 ended by a run-time error
+  TValue* FP = nullptr;
+  TValue* SP = nullptr;
+  TValue* ThisSlot = nullptr;
+  uint32_t* PC = nullptr;
+  TValue* Stack = nullptr;  // the block's lowest slot
+  TValue* FinalValue = nullptr;
+  uint32_t Point[3] = {0, 0, 0};
+
+  TValue* StackEnd() const { return reinterpret_cast<TValue*>(reinterpret_cast<char*>(Stack) + StackSize); }
+
+  // Slices of this process currently on the interpreter's call chain.
+  int32_t runningDepth = 0;
+  bool freeRequested = false;
+
+ private:
+  TProcess() : NativeObject(NativeKind::Process) {}
+  ~TProcess() override;
+};
+
+// The stack size given to processes made from now on (bytes; 1024 at start).
+void SetDefaultStackSize(int32_t bytes);
+int32_t DefaultStackSize();
+
+}  // namespace vorda

@@ -1,0 +1,7 @@
+#include "runtime/runtime_error.h"
+
+namespace vorda {
+
+void RaiseRuntimeError(const std::string& message) { throw ERuntimeError(message); }
+
+}  // namespace vorda

@@ -1,0 +1,95 @@
+#include "runtime/symbols.h"
+
+#include <unordered_map>
+
+#include "runtime/statistics.h"
+
+namespace vorda {
+namespace {
+
+std::string Folded(std::string_view name) {
+  std::string out(name);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return out;
+}
+
+struct SymbolTable {
+  std::unordered_map<std::string, Symbol> byFoldedName;
+  std::vector<std::string> names;
+
+  // The names the runtime itself relies on are interned first, in this order.
+  SymbolTable() {
+    for (const char* name : {"_body", "gc_mark", "_generator", "_errorHook"}) {
+      byFoldedName.emplace(Folded(name), static_cast<Symbol>(names.size()));
+      names.emplace_back(name);
+    }
+  }
+};
+
+SymbolTable& Table() {
+  static SymbolTable table;
+  return table;
+}
+
+}  // namespace
+
+Symbol Intern(std::string_view name) {
+  SymbolTable& table = Table();
+  auto [it, added] = table.byFoldedName.try_emplace(Folded(name), static_cast<Symbol>(table.names.size()));
+  if (added) table.names.emplace_back(name);
+  return it->second;
+}
+
+const std::string& SymbolName(Symbol symbol) {
+  static const std::string empty;
+  const auto& names = Table().names;
+  return symbol < names.size() ? names[symbol] : empty;
+}
+
+const WellKnownSymbols& Symbols() {
+  static const WellKnownSymbols symbols{Intern("_body"), Intern("gc_mark"), Intern("_generator"),
+                                        Intern("_errorHook")};  // 0, 1, 2, 3
+  return symbols;
+}
+
+TRapidStringList::TRapidStringList(const TRapidStringList& other) : entries_(other.entries_) {
+  Stats().blocks += NameCount();
+}
+
+TRapidStringList& TRapidStringList::operator=(const TRapidStringList& other) {
+  if (this != &other) {
+    ClearNames();
+    entries_ = other.entries_;
+    Stats().blocks += NameCount();
+  }
+  return *this;
+}
+
+TRapidStringList::~TRapidStringList() { ClearNames(); }
+
+void TRapidStringList::AddName(std::string_view name) { AddSymbol(Intern(name)); }
+
+void TRapidStringList::AddSymbol(Symbol symbol) {
+  entries_.push_back({symbol, 0});
+  ++Stats().blocks;
+}
+
+int32_t TRapidStringList::FindFromEnd(Symbol symbol) const {
+  for (int32_t i = NameCount() - 1; i >= 0; --i)
+    if (entries_[i].symbol == symbol) return i;
+  return -1;
+}
+
+void TRapidStringList::DeleteName(int32_t index) {
+  if (index < 0 || index >= NameCount()) return;
+  entries_.erase(entries_.begin() + index);
+  --Stats().blocks;
+}
+
+void TRapidStringList::ClearNames() {
+  Stats().blocks -= NameCount();
+  entries_.clear();
+}
+
+}  // namespace vorda

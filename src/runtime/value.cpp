@@ -1,0 +1,167 @@
+// Conversions and comparison of script values.
+#include "runtime/value.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "runtime/class_record.h"
+#include "runtime/kernel_classes.h"
+#include "runtime/native_string.h"
+#include "runtime/runtime_error.h"
+#include "tools/messages.h"
+
+namespace vorda {
+
+void RaiseNegativeReferenceCount(const TValue& v) {
+  RaiseRuntimeError(ToText(v) + tools::Translate(":negative reference count "));
+}
+
+int32_t ToInt(const TValue& v) {
+  switch (v.tag) {
+    case vtInt:
+      return v.IntPayload();
+    case vtFloat: {
+      // Truncation through a 64-bit intermediate, keeping the low 32 bits; a
+      // value outside the 64-bit range gives the processor's "indefinite"
+      // integer, whose low half is 0.
+      double d = v.FloatPayload();
+      if (!(d > -9223372036854775808.0 && d < 9223372036854775808.0)) return 0;
+      return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(d)));
+    }
+    case vtObject:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+float ToFloat(const TValue& v) {
+  switch (v.tag) {
+    case vtInt:
+      return static_cast<float>(v.IntPayload());
+    case vtFloat:
+      return v.FloatPayload();
+    default:
+      return 0.0f;
+  }
+}
+
+bool IsTrue(const TValue& v) {
+  switch (v.tag) {
+    case vtInt:
+      return v.payload != 0;
+    case vtFloat:
+      return v.FloatPayload() != 0.0f && !std::isnan(v.FloatPayload());
+    case vtObject:
+    case vtNative:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string FloatToText(float f) {
+  return FormatGeneral(f);  // widening is exact, so 0.1f shows all its digits
+}
+
+std::string FormatGeneral(double d) {
+  if (d == 0) return "0";
+  if (std::isnan(d)) return "NAN";
+  if (std::isinf(d)) return d > 0 ? "INF" : "-INF";
+  // %G switches to scientific form exactly when the exponent is below -4 or
+  // the integer part would need more than 15 digits.
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.15G", d);
+  std::string text(buffer);
+  size_t e = text.find('E');
+  if (e == std::string::npos) return text;
+  // "1.5E+20" -> "1.5E20", "1E-05" -> "1E-5".
+  std::string mantissa = text.substr(0, e);
+  bool negative = text[e + 1] == '-';
+  size_t digits = e + 2;
+  while (digits + 1 < text.size() && text[digits] == '0') ++digits;
+  return mantissa + "E" + (negative ? "-" : "") + text.substr(digits);
+}
+
+const std::string* StringObjectText(const TValue& v) {
+  TfObject* object = ObjectOf(v);
+  if (!object) return nullptr;
+  TRTTI* stringClass = Kernel().string;
+  if (!stringClass || object->Class() != stringClass) return nullptr;
+  static int32_t bodyHint = 0;
+  int32_t body = stringClass->Members().FindSymbol(Symbols().body, bodyHint);
+  static const std::string empty;
+  if (body < 0) return &empty;
+  const TValue& bodyValue = object->Member(body);
+  auto* native = bodyValue.tag == vtNative ? ResolveHandleAs<TfString>(bodyValue.payload) : nullptr;
+  return native ? &native->text : &empty;
+}
+
+std::string ToText(const TValue& v) {
+  switch (v.tag) {
+    case vtNull:
+      return "null";
+    case vtInt:
+      return std::to_string(v.IntPayload());
+    case vtFloat:
+      return FloatToText(v.FloatPayload());
+    case vtObject: {
+      if (const std::string* text = StringObjectText(v)) return *text;
+      TfObject* object = ObjectFromRef(v.payload);
+      TRTTI* cls = object->Class();
+      return (cls ? cls->Name() : std::string()) + "@" + std::to_string(ObjectHandle(object));
+    }
+    case vtRef:
+      return "[" + ToText(*SlotFromRef(v.payload)) + "]";
+    case vtNative: {
+      NativeObject* native = ResolveHandle(v.payload);
+      return native ? native->KindName() : "TObject";
+    }
+    case vtError:
+      return "Error #" + std::to_string(v.IntPayload());
+    case vtUnassigned:
+      return "Variable" + SymbolName(v.payload);
+    default:
+      return "";
+  }
+}
+
+std::string ToLiteral(const TValue& v) {
+  if (v.tag == vtObject) {
+    if (const std::string* text = StringObjectText(v)) return "\"" + *text + "\"";
+    return "objectFromID(" + std::to_string(v.payload) + ")";
+  }
+  if (v.tag == vtUnassigned) return "";
+  return ToText(v);
+}
+
+float CompareValues(const TValue& left, const TValue& right) {
+  switch (left.tag) {
+    case vtNull:
+    case vtUnassigned:
+      return (right.tag == vtNull || right.tag == vtUnassigned) ? 0.0f : 1.0f;
+    case vtInt:
+      // The difference is taken in 64 bits so that its sign is right even
+      // when it does not fit 32 bits (2147483647 > -1 holds).
+      if (right.tag == vtInt) return static_cast<float>(static_cast<int64_t>(left.IntPayload()) - right.IntPayload());
+      if (right.tag == vtFloat) return static_cast<float>(left.IntPayload()) - right.FloatPayload();
+      return 1.0f;
+    case vtFloat:
+      if (right.tag == vtInt) return left.FloatPayload() - static_cast<float>(right.IntPayload());
+      if (right.tag == vtFloat) return left.FloatPayload() - right.FloatPayload();
+      return 1.0f;
+    case vtObject:
+      if (const std::string* text = StringObjectText(left)) return *text == ToText(right) ? 0.0f : 1.0f;
+      return (right.tag == vtObject && right.payload == left.payload) ? 0.0f : 1.0f;
+    default:
+      return 1.0f;
+  }
+}
+
+TValue& ScratchValue() {
+  static TValue* scratch = static_cast<TValue*>(ValueArena::Allocate(sizeof(TValue)));
+  return *scratch;
+}
+
+}  // namespace vorda

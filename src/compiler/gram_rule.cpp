@@ -81,11 +81,67 @@ void Link(TGramRule& node, const TGramTable& table) {
   for (TGramRule& child : node.children) Link(child, table);
 }
 
+// Adds `from`'s first tokens to `into`; answers whether any was new.
+bool UnionFirst(std::vector<uint64_t>& into, const std::vector<uint64_t>& from) {
+  bool grew = false;
+  if (into.size() < from.size()) into.resize(from.size(), 0);
+  for (size_t i = 0; i < from.size(); ++i) {
+    const uint64_t before = into[i];
+    into[i] |= from[i];
+    grew |= into[i] != before;
+  }
+  return grew;
+}
+
+// One pass of the computation of `nullable` and `firstTokens`, children
+// before their parent; answers whether anything grew.
+bool ComputeFirst(TGramRule& node, size_t lexRuleCount) {
+  bool grew = false;
+  for (TGramRule& child : node.children) grew |= ComputeFirst(child, lexRuleCount);
+  bool nullable = false;
+  std::vector<uint64_t> first((lexRuleCount + 63) / 64, 0);
+  switch (node.kind) {
+    case TGramKind::Token:
+      if (node.token != nullptr) first[static_cast<size_t>(node.token->index) / 64] |= uint64_t{1} << (node.token->index % 64);
+      break;
+    case TGramKind::Alternatives:
+      for (const TGramRule& child : node.children) {
+        nullable |= child.link->nullable;
+        UnionFirst(first, child.link->firstTokens);
+      }
+      break;
+    case TGramKind::Reference:
+      nullable = node.link->nullable;
+      UnionFirst(first, node.link->firstTokens);
+      break;
+    case TGramKind::Sequence: {
+      bool iterationNullable = true;
+      for (const TGramRule& child : node.children) {
+        UnionFirst(first, child.link->firstTokens);
+        if (!child.link->nullable) {
+          iterationNullable = false;
+          break;
+        }
+      }
+      nullable = node.min == 0 || iterationNullable;
+      break;
+    }
+  }
+  grew |= UnionFirst(node.firstTokens, first);
+  if (nullable && !node.nullable) {
+    node.nullable = true;
+    grew = true;
+  }
+  return grew;
+}
+
 }  // namespace
 
 TGramTable::TGramTable(const TStringList& gramNode, const TLexTable& lexTable, const TCrLst& onCreateList) {
   TGramReader(gramNode, lexTable, onCreateList).Read(root_);
   Link(root_, *this);
+  while (ComputeFirst(root_, lexTable.Root().children.size())) {
+  }
 }
 
 const TGramRule* TGramTable::FindTopLevel(std::string_view name) const {

@@ -33,6 +33,16 @@ struct TGramRule {
   const TLexRule* token = nullptr;  // a token node's lexical rule (nullptr: never matches)
   TGramKind kind = TGramKind::Sequence;
   int32_t min = 1, max = 1;
+
+  // What a match can begin with, so that a match that cannot succeed is not
+  // tried: whether it can match without taking a token, and the lexical
+  // rules (by index) of the tokens it can take first.
+  bool nullable = false;
+  std::vector<uint64_t> firstTokens;
+  bool CanBeginWith(const TLexRule& tokenRule) const {
+    const size_t word = static_cast<size_t>(tokenRule.index) / 64;
+    return word < firstTokens.size() && (firstTokens[word] >> (tokenRule.index % 64) & 1);
+  }
 };
 
 // What the OnCreateList handler is given for each grammar node: the node's

@@ -1,5 +1,7 @@
 #include "compiler/lex_rule.h"
 
+#include <cstring>
+
 namespace vorda::compiler {
 namespace {
 
@@ -142,11 +144,11 @@ const char* MatchSequence(const TLexRule& rule, const char* at, const char* end)
 const char* MatchLexRule(const TLexRule& rule, const char* at, const char* end) {
   switch (rule.kind) {
     case TLexKind::Literal: {
+      // The text before `end` holds no NUL, so a literal holding one never
+      // matches, as the byte 0 matches nothing.
       const std::string& literal = rule.name;
-      for (size_t i = 0; i < literal.size(); ++i) {
-        const uint8_t byte = ByteAt(at + i, end);
-        if (byte == 0 || byte != static_cast<uint8_t>(literal[i])) return nullptr;
-      }
+      if (static_cast<size_t>(end - at) < literal.size()) return nullptr;
+      if (std::memcmp(at, literal.data(), literal.size()) != 0) return nullptr;
       return at + literal.size();
     }
     case TLexKind::Range: {
@@ -170,6 +172,7 @@ TLexTable::TLexTable(const TStringList& lexNode) {
   Link(root_, *this);
   while (ComputeFirst(root_)) {
   }
+  for (size_t i = 0; i < root_.children.size(); ++i) root_.children[i].index = static_cast<int32_t>(i);
   for (const TLexRule& rule : root_.children) {
     if (rule.name == "*Stop") break;
     for (int byte = 1; byte < 256; ++byte)

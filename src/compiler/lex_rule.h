@@ -35,10 +35,12 @@ struct TLexRule {
   TLexKind kind = TLexKind::Sequence;
   uint8_t low = 0, high = 0;       // bounds of a range
   int32_t min = 1, max = 1;        // repetition bounds of a sequence
+  int32_t index = -1;              // a top-level rule's place in the list, from 0
 };
 
 // The end of the match of `rule` at `at`, or nullptr when it does not match.
-// `end` is the end of the text: it reads as the byte 0, which nothing matches.
+// `end` is the end of the text, which holds no NUL before it; the end reads as
+// the byte 0, which nothing matches.
 const char* MatchLexRule(const TLexRule& rule, const char* at, const char* end);
 
 class TLexTable {

@@ -30,6 +30,7 @@ std::unique_ptr<TLexList> Tokenize(const TLexTable& table, std::string_view text
   const char* at = text.data();
   const char* nul = static_cast<const char*>(std::memchr(at, 0, text.size()));
   const char* end = nul != nullptr ? nul : at + text.size();
+  list->Items().reserve(static_cast<size_t>(end - at) / 4);  // typical source: a token per 3 to 4 bytes
   while (at < end) {
     const TLexRule* best = nullptr;
     const char* bestEnd = at;  // a zero-length match never counts

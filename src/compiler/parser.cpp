@@ -58,7 +58,17 @@ class TParser {
     return true;
   }
 
+  // Whether `rule` can succeed at the parse position: it can when it may
+  // match empty or when the next token is one it can begin with. A match
+  // that cannot succeed would accept no token, so skipping it changes
+  // nothing but the time taken.
+  bool CanStartHere(const TGramRule& rule) const {
+    if (rule.nullable) return true;
+    return list_.position < list_.Count() && rule.CanBeginWith(*list_[list_.position].Rule());
+  }
+
   bool MatchAlternatives(const TGramRule& rule, Item& out) {
+    if (!CanStartHere(rule)) return false;
     TNesting nesting(*this);
     const size_t start = list_.position;
     for (const TGramRule& child : rule.children) {
@@ -69,9 +79,11 @@ class TParser {
   }
 
   bool MatchSequence(const TGramRule& rule, Item& out) {
+    if (!CanStartHere(rule)) return false;
     TNesting nesting(*this);
     const size_t start = list_.position;
     std::unique_ptr<TResultList> node = rule.prototype->NewOfSameClass();
+    node->Reserve(rule.children.size());
     int32_t completed = 0;
     if (rule.children.empty()) completed = rule.max;  // every iteration matches trivially
     while (completed < rule.max) {
@@ -86,7 +98,7 @@ class TParser {
           iterationMatched = false;
           break;
         }
-        node->Append(std::move(item));
+        node->Append(item);
       }
       if (!iterationMatched) break;
       ++completed;
@@ -95,7 +107,7 @@ class TParser {
       list_.position = start;
       return false;
     }
-    out.node = std::move(node);
+    out.node = node.release();
     return true;
   }
 
@@ -126,16 +138,16 @@ TParseTree Parse(const TGramTable& table, TLexList& list, TParseFailure* failure
   TParser parser(list, kParseStepsBase + kParseStepsPerToken * list.Count());
   Item result;
   try {
-    if (!parser.Match(*start->link, result) || list.position != list.Count())
-      return fail(TParseFailure::NoMatch);
+    if (!parser.Match(*start->link, result)) return fail(TParseFailure::NoMatch);
   } catch (const TParseAbort& abort) {
     return fail(abort.reason);
   }
-  std::unique_ptr<TResultList> root = std::move(result.node);
+  std::unique_ptr<TResultList> root(result.node);
+  if (list.position != list.Count()) return fail(TParseFailure::NoMatch);
   if (root == nullptr) {
     // A start rule of alternatives chose a single token: hold it in a node.
     root = start->prototype->NewOfSameClass();
-    root->Append(std::move(result));
+    root->Append(result);
   }
   if (failure != nullptr) *failure = TParseFailure::None;
   ++outstandingParseTrees;

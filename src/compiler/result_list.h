@@ -3,12 +3,16 @@
 // the token list. Each grammar rule has a prototype node whose class the
 // parser's nodes for that rule take; a node class answers a new empty node of
 // its own class.
+//
+// Parsing makes and drops nodes by the million, so nodes come from a pool of
+// blocks that is never given back, and the first two items (most nodes have
+// no more) are held in the node itself.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
-#include <vector>
 
 #include "compiler/lexer.h"
 
@@ -16,10 +20,11 @@ namespace vorda::compiler {
 
 class TResultList {
  public:
-  // One item: a token (`token` set) or a child node (`node` set).
+  // One item: a token (`token` set) or a child node (`node` set, owned by
+  // the node the item is in).
   struct Item {
     const TLexElem* token = nullptr;
-    std::unique_ptr<TResultList> node;
+    TResultList* node = nullptr;
     bool IsToken() const { return token != nullptr; }
   };
 
@@ -33,20 +38,32 @@ class TResultList {
   // The class name, for listings ("G_Program", ...).
   virtual std::string_view ClassName() const { return "TResultList"; }
 
-  size_t Count() const { return items_.size(); }
-  bool Empty() const { return items_.empty(); }
+  size_t Count() const { return count_; }
+  bool Empty() const { return count_ == 0; }
   const Item& operator[](size_t i) const { return items_[i]; }
   bool IsToken(size_t i) const { return items_[i].IsToken(); }
   const TLexElem& Token(size_t i) const { return *items_[i].token; }
   const TResultList& Node(size_t i) const { return *items_[i].node; }
   TResultList& Node(size_t i) { return *items_[i].node; }
 
-  void Append(Item item) { items_.push_back(std::move(item)); }
+  // Appends an item; the node takes ownership of an item's child node.
+  void Append(Item item);
+  // Makes room for `count` items in all.
+  void Reserve(size_t count);
   // Removes (and destroys) every item from index `count` on.
-  void Truncate(size_t count) { items_.resize(count); }
+  void Truncate(size_t count);
+
+  // Nodes of the base size come from the node pool.
+  static void* operator new(size_t size);
+  static void operator delete(void* block, size_t size);
 
  private:
-  std::vector<Item> items_;
+  static constexpr uint32_t kInlineItems = 2;
+
+  Item* items_ = inline_;
+  uint32_t count_ = 0;
+  uint32_t capacity_ = kInlineItems;
+  Item inline_[kInlineItems];
 };
 
 // The number of live result nodes in the whole program, prototypes included

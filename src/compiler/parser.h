@@ -18,12 +18,14 @@
 
 namespace vorda::compiler {
 
-// How deeply rule matches may nest: about 350 levels of parentheses in an
-// expression, or 1500 of nested blocks.
+// How deeply rule matches may nest: about 390 levels of parentheses in an
+// expression, or 1300 of nested blocks.
 inline constexpr int kMaxParseDepth = 4000;
-// Rule matches allowed per token (plus a fixed allowance); ordinary code
-// needs a few dozen.
-inline constexpr uint64_t kParseStepsPerToken = 2000;
+// Rule matches allowed per token, plus a fixed allowance. Ordinary code needs
+// about 6 per token; each call nested in a call's argument doubles the work
+// of its statement, so calls nested about 15 deep are the most a small file
+// holds.
+inline constexpr uint64_t kParseStepsPerToken = 200;
 inline constexpr uint64_t kParseStepsBase = 1000000;
 
 enum class TParseFailure {

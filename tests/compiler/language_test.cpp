@@ -247,7 +247,7 @@ TEST(ParseBoundsTest, DeeplyNestedCallsEndInASyntaxErrorInsteadOfRunningForever)
   EXPECT_FALSE(parsed.Ok());
   EXPECT_EQ(parsed.failure, TParseFailure::TooComplex);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
-  EXPECT_TRUE(ParseSource(NestedCalls(10)).Ok());
+  EXPECT_TRUE(ParseSource(NestedCalls(12)).Ok());
 }
 
 TEST(ParseBoundsTest, NodesAndTokensAreFreedWhenABoundEndsTheParse) {

@@ -12,7 +12,10 @@ namespace {
 
 std::string ClassText(uint32_t handle) {
   auto* cls = ResolveHandleAs<TRTTI>(handle);
-  return cls ? cls->DisplayName() : "@" + std::to_string(handle);
+  if (cls) return cls->DisplayName();
+  std::string text = "@";
+  text += std::to_string(handle);
+  return text;
 }
 
 std::string FunctionName(uint32_t handle) {

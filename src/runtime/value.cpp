@@ -110,7 +110,10 @@ std::string ToText(const TValue& v) {
       if (const std::string* text = StringObjectText(v)) return *text;
       TfObject* object = ObjectFromRef(v.payload);
       TRTTI* cls = object->Class();
-      return (cls ? cls->Name() : std::string()) + "@" + std::to_string(ObjectHandle(object));
+      std::string text = cls ? cls->Name() : std::string();
+      text += '@';
+      text += std::to_string(ObjectHandle(object));
+      return text;
     }
     case vtRef:
       return "[" + ToText(*SlotFromRef(v.payload)) + "]";

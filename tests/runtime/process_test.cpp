@@ -4,6 +4,7 @@
 
 #include "runtime/runtime_error.h"
 #include "runtime_fixture.h"
+#include "tools/messages.h"
 
 namespace vorda {
 namespace {
@@ -56,6 +57,42 @@ TEST_F(ProcessTest, StepsZeroMeansTheDefaultBudget) {
   EXPECT_EQ(p->SliceSteps, kDefaultSliceSteps);
   EXPECT_EQ(g_nativeCalls, kDefaultSliceSteps / 4);  // 123456 = 4 x 30864
   EXPECT_TRUE(Preempted());
+}
+
+TEST_F(ProcessTest, StepCapStopsForTheDebuggerAndCountsDown) {
+  TProcess* p = StartCountingLoop();
+  std::vector<int> callsAtStops;
+  SetDebuggerStop([&] {
+    callsAtStops.push_back(g_nativeCalls);
+    // First stop: the user steps three instructions; second: lets it run.
+    StepCap() = callsAtStops.size() == 1 ? 3 : kDefaultSliceSteps;
+  });
+  StepCap() = 6;
+  vorda::Run(p, 100);
+  // 6 steps (two calls), stop; 3 steps (Pop, Jump, PushThis), stop; the
+  // stepping slice then ends.
+  EXPECT_EQ(callsAtStops, (std::vector<int>{2, 2}));
+  vorda::Run(p, 1);  // NativeCall
+  EXPECT_EQ(g_nativeCalls, 3);
+  SetDebuggerStop(nullptr);
+}
+
+TEST_F(ProcessTest, WithoutADebuggerAnExhaustedCapIsLifted) {
+  TProcess* p = StartCountingLoop();
+  StepCap() = 4;
+  vorda::Run(p, 40);
+  EXPECT_EQ(StepCap(), kDefaultSliceSteps);
+  EXPECT_EQ(g_nativeCalls, 10);  // all 40 steps ran
+}
+
+TEST_F(ProcessTest, ErrorTextsAreTranslated) {
+  tools::LoadMessageTableFromText("Stack Overflow.=Pila llena.\n");
+  Assembler code;
+  code.PushInt(1).Op(Op_Jump, {static_cast<uint32_t>(-12)}).Op(Op_Halt);
+  classes.SetBody(worker, code);
+  vorda::Run(Start(NewObjectValue(worker)), 0);
+  tools::LoadMessageTableFromText("");
+  EXPECT_EQ(reported, std::vector<std::string>{"Pila llena."});
 }
 
 TEST_F(ProcessTest, SuspendEndsTheSliceAfterThatInstruction) {

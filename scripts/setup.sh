@@ -7,6 +7,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
+  libpcre2-dev
 )
 # Extra packages for a caller that needs more (for example the fuzzers or the
 # peer interpreters of the script benchmarks).

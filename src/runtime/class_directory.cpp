@@ -20,7 +20,7 @@ TRTTI* FindClassByName(std::string_view name) {
 
 TRTTI* FindClassForTrace(std::string_view fullName, TRTTI* owner) {
   if (TRTTI* cls = FindClassByName(fullName)) return cls;
-  return owner && owner->FullName() == fullName ? owner : nullptr;
+  return owner && FullName(owner) == fullName ? owner : nullptr;
 }
 
 }  // namespace vorda

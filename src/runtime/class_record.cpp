@@ -1,6 +1,9 @@
 #include "runtime/class_record.h"
 
+#include "runtime/alias.h"
+#include "runtime/collector.h"
 #include "runtime/objects.h"
+#include "runtime/runtime_error.h"
 #include "runtime/statistics.h"
 #include "runtime/value_arena.h"
 #include "tools/messages.h"
@@ -10,17 +13,91 @@ namespace vorda {
 
 using tools::Translate;
 
-TRTTI::TRTTI(std::string name)
-    : NativeObject(NativeKind::Class), name_(std::move(name)), valueCell_(static_cast<TValue*>(ValueArena::Allocate(sizeof(TValue)))) {
+namespace {
+ClassCompiler& Compiler() {
+  static ClassCompiler compiler;
+  return compiler;
+}
+}  // namespace
+
+void SetClassCompiler(ClassCompiler compiler) { Compiler() = std::move(compiler); }
+
+bool& AliasRegistrationEnabled() {
+  static bool enabled = true;
+  return enabled;
+}
+
+TRTTI::TRTTI(std::string className)
+    : TResource(NativeKind::Class), valueCell_(static_cast<TValue*>(ValueArena::Allocate(sizeof(TValue)))) {
+  name = std::move(className);
   *valueCell_ = TValue::Native(GetHandle());
 }
 
 TRTTI::~TRTTI() {
   Reset();
+  if (aliasRegistered) TAlias::Instance().DeleteAlias(this);
   ValueArena::Free(valueCell_, sizeof(TValue));
 }
 
-std::string TRTTI::DisplayName() const { return name_ + "@" + std::to_string(GetHandle()); }
+std::string TRTTI::DisplayName() const { return name + "@" + std::to_string(GetHandle()); }
+
+void TRTTI::RegisterAlias() {
+  if (!AliasRegistrationEnabled() || TAlias::Instance().GetAlias(name)) return;
+  TAlias::Instance().AddAlias(name, this);
+  aliasRegistered = true;
+}
+
+void TRTTI::InitPass(TInitContext& context) {
+  if (!compiled) {
+    Reset();
+    if (Compiler())
+      Compiler()(*this);
+    else
+      failed = true;
+  }
+  if (failed)
+    ++context.Failed;
+  else if (compiled)
+    ++context.Done;
+  else
+    ++context.Pending;
+}
+
+void TRTTI::WriteTags(std::vector<std::string>& lines, const std::string& indent) {
+  std::string source = Services().relativeToBase ? Services().relativeToBase(sourcePath) : sourcePath;
+  lines.push_back(indent + "<class name=\"" + name + "\" src=\"" + source + "\" category=\"" + category + "\"/>");
+}
+
+void TRTTI::ReleaseValues() {
+  TResource::ReleaseValues();
+  if (instanceSize < 0) return;
+  for (size_t i = 0; i < pool_.size(); ++i) {
+    TfObject* object = ObjectFromRef(pool_[i]);
+    if (object->refCount >= 0) DestroyObject(object);
+  }
+}
+
+void TRTTI::Mark() {
+  TResource::Mark();
+  if (!CollectorCheckMode() || instanceSize < 0) return;
+  for (size_t i = 0; i < pool_.size(); ++i) {
+    TfObject* object = ObjectFromRef(pool_[i]);
+    if (object->refCount >= 0) MarkObject(object);
+  }
+}
+
+void TRTTI::Sweep() {
+  tools::PrintLine("sweeping " + name);
+  if (instanceSize < 0) return;
+  for (size_t i = 0; i < pool_.size(); ++i) {
+    TfObject* object = ObjectFromRef(pool_[i]);
+    if (object->refCount >= 0) SweepObject(object);
+  }
+}
+
+void TRTTI::CheckRemovable() {
+  if (LiveInstanceCount() > 0) RaiseRuntimeError(DisplayName() + Translate(": Object still remaining"));
+}
 
 bool TRTTI::IsSubclassOf(const TRTTI* other) const {
   // Bounded walk: a chain that loops (which compiling never makes) ends.
@@ -133,7 +210,7 @@ bool TRTTI::BindNative(std::string_view methodName, NativeRoutine routine) {
     native->routine = routine;
     return true;
   }
-  tools::ReportError(Translate("Class") + name_ + Translate(": native function") + std::string(methodName) +
+  tools::ReportError(Translate("Class") + name + Translate(": native function") + std::string(methodName) +
                          Translate(" is undefined."),
                      nullptr, true);
   return false;

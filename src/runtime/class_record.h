@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,29 +14,41 @@
 #include "runtime/compiled_info.h"
 #include "runtime/function.h"
 #include "runtime/native_object.h"
+#include "runtime/resource.h"
 #include "runtime/symbols.h"
 #include "runtime/value.h"
 
 namespace vorda {
 
-class TRTTI : public NativeObject {
+class TRTTI : public TResource {
  public:
-  explicit TRTTI(std::string name);
+  explicit TRTTI(std::string className);
+  // Leaves the alias table if it registered there, and frees everything.
   ~TRTTI() override;
 
   const char* KindName() const override { return "TRTTI"; }
   static bool MatchesKind(NativeKind k) { return k == NativeKind::Class; }
 
-  const std::string& Name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
-  // The dotted name by which the class is found; the resource tree gives the
-  // full path, a class made by code answers its name.
-  virtual std::string FullName() const { return name_; }
+  const std::string& Name() const { return name; }
   // "Name@handle", used in messages.
   std::string DisplayName() const;
 
-  std::string sourcePath;  // the class's source file (kernel path), for traces
-  std::string category;
+  std::string category;  // the tag's "category" attribute
+
+  // Registers the class in the alias table under its name unless a class of
+  // that name is there already (the first class of a name keeps it).
+  void RegisterAlias();
+
+  // ---- as a resource ----
+  TValue* ValueRef() override { return valueCell_; }
+  // Compiles the class when it is not compiled, then counts it as failed,
+  // done or pending (waiting for its superclass).
+  void InitPass(TInitContext& context) override;
+  void WriteTags(std::vector<std::string>& lines, const std::string& indent) override;
+  void ReleaseValues() override;  // destroys every object of the class
+  void Mark() override;
+  void Sweep() override;
+  void CheckRemovable() override;
 
   // --- inheritance ---
   TRTTI* superclass = nullptr;
@@ -95,7 +108,6 @@ class TRTTI : public NativeObject {
  private:
   void FreePool();
 
-  std::string name_;
   TRapidStringList members_;
   std::vector<TFunction*> methods_;
   TFunction* constructor_ = nullptr;
@@ -108,5 +120,14 @@ class TRTTI : public NativeObject {
 };
 
 inline TRTTI* TfObject::Class() const { return static_cast<TRTTI*>(ResolveHandle(cls)); }
+
+// Compiles a class from its source (installed by the compiler). Without one
+// a class cannot become compiled and its initialisation fails.
+using ClassCompiler = std::function<void(TRTTI& cls)>;
+void SetClassCompiler(ClassCompiler compiler);
+
+// Class creation from tags registers aliases only while this is on (it is
+// off while a page's own resources load).
+bool& AliasRegistrationEnabled();
 
 }  // namespace vorda

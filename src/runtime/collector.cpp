@@ -6,6 +6,7 @@
 
 #include "runtime/class_record.h"
 #include "runtime/interpreter.h"
+#include "runtime/objects.h"
 #include "runtime/process.h"
 #include "runtime/runtime_error.h"
 
@@ -70,6 +71,33 @@ void MarkObject(TfObject* object) {
 
 void MarkValue(const TValue& value) {
   if (TfObject* object = ObjectOf(value)) MarkObject(object);
+}
+
+bool& CollectorCheckMode() {
+  static bool checkMode = false;
+  return checkMode;
+}
+
+namespace {
+std::function<void(const std::string&)>& CheckReporter() {
+  static std::function<void(const std::string&)> reporter;
+  return reporter;
+}
+}  // namespace
+
+void SetCheckReporter(std::function<void(const std::string& line)> reporter) { CheckReporter() = std::move(reporter); }
+
+void SweepObject(TfObject* object) {
+  if (CollectorCheckMode()) {
+    if (object->refCount < object->markCount - 1 && CheckReporter()) {
+      TRTTI* cls = object->Class();
+      CheckReporter()(cls->DisplayName() + ":r=" + std::to_string(object->markCount - 1) +
+                      ",f=" + std::to_string(object->refCount) + "," + std::to_string(ObjectHandle(object)));
+    }
+  } else if (object->markCount == 0) {
+    DestroyObject(object);
+  }
+  object->markCount = 0;
 }
 
 }  // namespace vorda

@@ -41,7 +41,7 @@ std::string TCompiledInfo::PositionOf(const void* address) const {
   auto target = static_cast<const char*>(address);
   auto start = reinterpret_cast<const char*>(code_);
   for (auto it = symbols_.positions.rbegin(); it != symbols_.positions.rend(); ++it) {
-    if (start + it->second < target) return owner_->FullName() + "," + it->first;
+    if (start + it->second < target) return FullName(owner_) + "," + it->first;
   }
   return "none";
 }

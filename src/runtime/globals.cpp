@@ -26,8 +26,10 @@ void SetGlobal(std::string_view name, const TValue& value) {
   if (TValue* slot = GlobalSlot(name)) Assign(*slot, &value);
 }
 
+bool EvaluateSource(std::string_view source) { return Evaluator() ? Evaluator()(source) : false; }
+
 TValue* EvalToGlobal(std::string_view source) {
-  if (Evaluator()) Evaluator()("extends Object; $_tmp_valueOf=" + std::string(source) + ";");
+  EvaluateSource("extends Object; $_tmp_valueOf=" + std::string(source) + ";");
   return GlobalSlot("$_tmp_valueOf");
 }
 

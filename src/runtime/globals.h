@@ -20,6 +20,10 @@ void SetGlobalResolver(GlobalResolver resolver);
 using SourceEvaluator = std::function<bool(std::string_view source)>;
 void SetSourceEvaluator(SourceEvaluator evaluator);
 
+// Evaluates script source once with the installed evaluator; answers
+// whether it ran (false when no evaluator is installed yet).
+bool EvaluateSource(std::string_view source);
+
 // The storage slot of the global `name` when it starts with "$", else nullptr.
 TValue* GlobalSlot(std::string_view name);
 // Assigns into the global's slot when there is one.

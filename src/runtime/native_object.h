@@ -23,6 +23,7 @@ enum class NativeKind : uint8_t {
   Process,         // TProcess
   List,            // TList
   String,          // TfString
+  Resource,        // TResource and its kinds other than classes
 };
 
 class NativeObject {

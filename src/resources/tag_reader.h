@@ -1,0 +1,26 @@
+// The resource-file reader: a byte scanner for the tag files the kernel
+// reads (resource files, pages, projects) and for tag texts the kernel builds
+// itself. It never fails: malformed text yields whatever was read before the
+// text ended.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "resources/sgml.h"
+
+namespace vorda {
+
+// Nesting deeper than this ends reading, as the end of the text would: a
+// hostile file cannot exhaust the host's stack.
+constexpr int kMaxTagNesting = 1000;
+
+// Reads one element starting at `position` (moved past what was read).
+// Answers nothing at the end of the text or at a closing tag, onto whose
+// "<" the position is left.
+std::unique_ptr<TSGML> ReadTagElement(std::string_view text, size_t& position);
+
+// The first element of a text, or nothing.
+std::unique_ptr<TSGML> ReadFirstTagElement(std::string_view text);
+
+}  // namespace vorda

@@ -1,0 +1,308 @@
+// The resource tree: lookup by dotted names, globals made on first mention,
+// initialisation passes, writing and reading back, files and links.
+#include "resources/resource_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "resources/global_value.h"
+#include "resources/paths.h"
+#include "resources/resource_factory.h"
+#include "resources/resource_list.h"
+#include "runtime/alias.h"
+#include "runtime/class_record.h"
+#include "runtime/globals.h"
+#include "runtime/runtime_error.h"
+#include "runtime/runtime_fixture.h"
+#include "support/temp_dir.h"
+
+namespace vorda {
+namespace {
+
+class ResourceTreeTest : public test::RuntimeTest {
+ protected:
+  void SetUp() override {
+    RuntimeTest::SetUp();
+    InstallResourceServices();
+    savedBase = BaseDirectory();
+    root.reset(static_cast<TResourceList*>(ParseTagText(
+        "<resourcelist name=\"kernel\">"
+        " <resourcelist name=\"usrglobal\"></resourcelist>"
+        " <resourcelist name=\"usr\">"
+        "  <resourcelist name=\"classes\"></resourcelist>"
+        "  <resourcelist name=\"pages\">"
+        "   <param name=\"page\" value=\"1\"/><param name=\"page_2\" value=\"\"/><param name=\"mypage_7\" value=\"\"/>"
+        "  </resourcelist>"
+        " </resourcelist>"
+        "</resourcelist>")));
+    ASSERT_TRUE(root);
+    SetRootResource(root.get());
+  }
+  void TearDown() override {
+    SetRootResource(nullptr);
+    root.reset();
+    SetClassCompiler(nullptr);
+    SetBaseDirectory(savedBase);
+    RuntimeTest::TearDown();
+  }
+  std::unique_ptr<TResourceList> root;
+  std::string savedBase;
+};
+
+TEST_F(ResourceTreeTest, LookupByDottedNames) {
+  TResource* usr = root->Find("usr");
+  ASSERT_TRUE(usr);
+  EXPECT_EQ(root->Lookup(""), root.get());
+  EXPECT_EQ(root->Lookup("usr."), usr);
+  EXPECT_EQ(root->Lookup("USR.Classes"), usr->Find("classes"));
+  EXPECT_EQ(root->Lookup("usr.nothing.deeper"), nullptr);
+  EXPECT_EQ(usr->Lookup("pages.page_2")->name, "page_2");
+  EXPECT_EQ(FullName(root->Lookup("usr.pages.page_2")), "usr.pages.page_2");
+  EXPECT_EQ(FullName(usr), "usr");
+  EXPECT_EQ(FindList("usr.pages"), root->Lookup("usr.pages"));
+  EXPECT_EQ(FindList("usr.pages.page"), nullptr);
+  EXPECT_EQ(FindClass(""), nullptr);
+}
+
+TEST_F(ResourceTreeTest, DollarNamesAreGlobalsFromTheirFirstMention) {
+  TResourceList* globals = FindList("usrglobal");
+  ASSERT_EQ(globals->ChildCount(), 0);
+  TResource* score = root->Lookup("$score");
+  ASSERT_TRUE(score);
+  EXPECT_EQ(globals->ChildCount(), 1);
+  EXPECT_EQ(root->Lookup("$SCORE"), score);  // the same resource again
+  EXPECT_EQ(globals->ChildCount(), 1);
+  EXPECT_EQ(root->Lookup("score"), nullptr);
+  EXPECT_EQ(ToText(*score->ValueRef()), "Variable$score");
+  // Only the root makes globals.
+  EXPECT_EQ(root->Find("usr")->Lookup("$other"), nullptr);
+}
+
+TEST_F(ResourceTreeTest, ShortClassNamesResolveAtTheRootOnly) {
+  TResource* cls = ParseTagText("<class name=\"HeroShortName\" src=\"hero.vorda\" category=\"game\"/>");
+  root->Lookup("usr.classes")->Add(cls);
+  EXPECT_EQ(root->Lookup("heroshortname"), cls);
+  EXPECT_EQ(FindClass("usr.classes.HeroShortName"), cls);
+  EXPECT_EQ(root->Lookup("usr.HeroShortName"), nullptr);
+}
+
+TEST_F(ResourceTreeTest, UniqueNameCountsPastTheHighestSimilarName) {
+  TResourceList* pages = FindList("usr.pages");
+  EXPECT_EQ(UniqueName(*pages, "page"), "page_8");
+  EXPECT_EQ(UniqueName(*pages, "page_2"), "page_8");
+  EXPECT_EQ(UniqueName(*pages, "title"), "title");
+}
+
+TEST_F(ResourceTreeTest, InitializeWithNothingToDoAnswersTrue) { EXPECT_TRUE(root->Initialize()); }
+
+// Classes whose compile waits for their superclass to be compiled, as the
+// compiler does.
+class InheritanceTest : public ResourceTreeTest {
+ protected:
+  void UseCompiler(std::map<std::string, std::string> superOf, std::string failing = "") {
+    SetClassCompiler([superOf, failing](TRTTI& cls) {
+      if (cls.name == failing) {
+        cls.failed = true;
+        return;
+      }
+      auto it = superOf.find(cls.name);
+      if (it != superOf.end()) {
+        TRTTI* super = FindClass(it->second);
+        if (!super || !super->compiled) return;  // wait for the next pass
+        cls.superclass = super;
+      }
+      cls.compiled = true;
+    });
+  }
+  void AddClasses(std::initializer_list<const char*> names) {
+    for (const char* name : names)
+      root->Lookup("usr.classes")->Add(ParseTagText(std::string("<class name=\"") + name + "\"/>"));
+  }
+};
+
+TEST_F(InheritanceTest, SuperclassLaterInTheListCompilesInALaterPass) {
+  AddClasses({"Knight", "Soldier", "Person"});
+  UseCompiler({{"Knight", "usr.classes.Soldier"}, {"Soldier", "usr.classes.Person"}});
+  EXPECT_TRUE(root->Initialize());
+  EXPECT_TRUE(FindClass("usr.classes.Knight")->compiled);
+  EXPECT_EQ(FindClass("usr.classes.Knight")->superclass, FindClass("usr.classes.Soldier"));
+}
+
+TEST_F(InheritanceTest, ClassesExtendingEachOtherEndInRecursiveInheritance) {
+  AddClasses({"Chicken", "Egg"});
+  UseCompiler({{"Chicken", "usr.classes.Egg"}, {"Egg", "usr.classes.Chicken"}});
+  try {
+    root->Initialize();
+    ADD_FAILURE();
+  } catch (const ERuntimeError& e) {
+    EXPECT_EQ(std::string(e.what()), "Recursive Inheritance");
+  }
+}
+
+TEST_F(InheritanceTest, AFailedClassEndsInitializationFailed) {
+  AddClasses({"Good", "Broken"});
+  UseCompiler({}, "Broken");
+  EXPECT_THROW(root->Initialize(), ERuntimeError);
+  EXPECT_EQ(printed, std::vector<std::string>{"Initialization Failed"});
+  EXPECT_TRUE(FindClass("usr.classes.Good")->compiled);  // what earlier work did stays
+}
+
+TEST_F(InheritanceTest, WithoutACompilerAClassCountsAsFailed) {
+  AddClasses({"Lonely"});
+  EXPECT_THROW(root->Initialize(), ERuntimeError);
+  EXPECT_TRUE(FindClass("usr.classes.Lonely")->failed);
+}
+
+TEST_F(ResourceTreeTest, GlobalValuesAreAssignedAtEveryPass) {
+  std::vector<std::string> evaluated;
+  SetSourceEvaluator([&](std::string_view source) {
+    evaluated.emplace_back(source);
+    return true;
+  });
+  FindList("usrglobal")->Add(ParseTagText("<globalvalue name=\"$lives\" value=\"3\"/>"));
+  FindList("usrglobal")->Add(ParseTagText("<globalvalue name=\"$empty\" value=\"\"/>"));
+  EXPECT_TRUE(root->Initialize());
+  SetSourceEvaluator(nullptr);
+  EXPECT_EQ(evaluated, std::vector<std::string>{"$lives=3;"});
+}
+
+TEST_F(ResourceTreeTest, WrittenTagsReadBackToTheSameTree) {
+  test::TempDir dir;
+  SetBaseDirectory(ToKernelPath(dir.Path()));
+  TResource* quoted = root->Lookup("$quoted");
+  TfObject* text = NewString("say \"hi\" <now> 100%");
+  TValue value = TValue::Make(vtObject, RefOfObject(text));
+  Assign(*quoted->ValueRef(), &value);
+  TResource* number = root->Lookup("$number");
+  SetInt(*number->ValueRef(), -7);
+  root->Lookup("usr.classes")->Add(ParseTagText("<class name=\"Ship\" src=\"game\\ship.vorda\" category=\"units\"/>"));
+  root->Lookup("usr")->Add(new TfParam("title", "A \"<b>\" 5%"));
+
+  std::vector<std::string> lines;
+  root->WriteTags(lines, "");
+  EXPECT_EQ(lines[1], " <resourcelist name=\"usrglobal\">");
+  EXPECT_EQ(lines[2], "  <globalvalue name=\"$quoted\" value=\"%22say %22hi%22 %3cnow%3e 100%25%22\"/>");
+  EXPECT_EQ(lines[3], "  <globalvalue name=\"$number\" value=\"-7\"/>");
+  std::string joined;
+  for (const auto& line : lines) joined += line + "\r\n";
+  EXPECT_NE(joined.find("<class name=\"Ship\" src=\"game\\ship.vorda\" category=\"units\"/>"), std::string::npos);
+  EXPECT_NE(joined.find("<param name=\"title\" value=\"A %22%3cb%3e%22 5%25\"/>"), std::string::npos);
+
+  std::unique_ptr<TResource> copy(root->Clone());
+  ASSERT_TRUE(copy);
+  std::vector<std::string> again;
+  copy->WriteTags(again, "");
+  EXPECT_EQ(again, lines);
+  auto* copiedQuoted = static_cast<TGlobalValue*>(static_cast<TResourceList*>(copy.get())->Find("usrglobal")->Find("$quoted"));
+  EXPECT_EQ(copiedQuoted->valueText, "\"say \"hi\" <now> 100%\"");
+  SetNull(*quoted->ValueRef());
+}
+
+TEST_F(ResourceTreeTest, ListNamesWalksTheTree) {
+  std::vector<std::string> lines;
+  root->name = "";
+  root->ListNames(lines, "");
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4),
+            (std::vector<std::string>{"<root>", "usrglobal", "usr", "usr.classes"}));
+  EXPECT_EQ(lines.back(), "usr.pages.mypage_7");
+}
+
+TEST_F(ResourceTreeTest, IteratorDeletesTheCurrentChild) {
+  TResourceList* pages = FindList("usr.pages");
+  auto it = pages->Iterator();
+  while (it->HasNext())
+    if (it->Next()->name == "page_2") it->DeleteCurrent();
+  ASSERT_EQ(pages->ChildCount(), 2);
+  EXPECT_EQ(pages->ChildAt(1)->name, "mypage_7");
+}
+
+TEST_F(ResourceTreeTest, MergeMissingAddsClonesOfAbsentNames) {
+  std::unique_ptr<TResourceList> other(static_cast<TResourceList*>(
+      ParseTagText("<resourcelist name=\"x\"><param name=\"page\" value=\"9\"/><param name=\"extra\" value=\"e\"/></resourcelist>")));
+  TResourceList* pages = FindList("usr.pages");
+  EXPECT_TRUE(MergeMissing(*pages, *other));
+  EXPECT_FALSE(MergeMissing(*pages, *other));
+  EXPECT_EQ(pages->ChildCount(), 4);
+  EXPECT_EQ(static_cast<TfParam*>(pages->Find("page"))->valueText, "1");
+  EXPECT_EQ(static_cast<TfParam*>(pages->Find("extra"))->valueText, "e");
+}
+
+TEST_F(ResourceTreeTest, InvalidTagsAreReportedAndSkipped) {
+  std::unique_ptr<TResource> list(ParseTagText("<resourcelist name=\"l\"><widget name=\"w\"/><param name=\"p\"/></resourcelist>"));
+  EXPECT_EQ(static_cast<TResourceList*>(list.get())->ChildCount(), 1);
+  EXPECT_EQ(boxes, std::vector<std::string>{"widget: Invalid Tag Name"});
+}
+
+TEST_F(ResourceTreeTest, ClassWithLiveObjectsCannotBeRemoved) {
+  TResource* cls = ParseTagText("<class name=\"Busy\"/>");
+  root->Lookup("usr.classes")->Add(cls);
+  auto* busy = static_cast<TRTTI*>(cls);
+  busy->compiled = true;
+  TValue held = Hold(NewInstance(busy));
+  try {
+    DetachResource("usr.classes.Busy");
+    ADD_FAILURE();
+  } catch (const ERuntimeError& e) {
+    EXPECT_EQ(std::string(e.what()), busy->DisplayName() + ": Object still remaining");
+  }
+  Release(held);
+  holds.clear();
+  DetachResource("usr.classes.Busy");
+  EXPECT_EQ(root->Lookup("usr.classes.Busy"), nullptr);
+  EXPECT_EQ(TAlias::Instance().GetAlias("Busy"), nullptr);  // it left the alias table
+}
+
+TEST_F(ResourceTreeTest, FilesLinksAndSaving) {
+  test::TempDir dir;
+  dir.Write("Kernel/resource.vordares",
+            "<resourcelist name=\"kernel\">\r\n <link src=\"Sub\\more.vordares\"/>\r\n</resourcelist>\r\n");
+  dir.Write("Kernel/Sub/more.vordares",
+            "<resourcelist name=\"more\">\n <link src=\"deeper.vordares\"/>\n <class name=\"Deep\" src=\"deep.vorda\"/>\n</resourcelist>\n");
+  dir.Write("Kernel/Sub/deeper.vordares", "<resourcelist name=\"deeper\"></resourcelist>");
+  std::string base = ToKernelPath(dir.Path());
+  SetBaseDirectory(base);
+
+  std::unique_ptr<TResource> kernel(LoadResourceFile("kernel\\resource.vordares"));
+  ASSERT_TRUE(kernel);
+  EXPECT_EQ(kernel->sourcePath, base + "\\kernel\\resource.vordares");
+  TResource* more = kernel->Find("more");
+  ASSERT_TRUE(more);
+  EXPECT_EQ(more->sourcePath, base + "\\kernel\\Sub\\more.vordares");
+  ASSERT_TRUE(more->Find("deeper"));  // resolved against Sub, the linking file's folder
+  EXPECT_EQ(more->Find("Deep")->sourcePath, base + "\\kernel\\Sub\\deep.vorda");
+
+  // Saving writes the linked list's own tags with CR LF lines.
+  root->Add(kernel.release());
+  ASSERT_TRUE(SaveResource("kernel.more"));
+  std::ifstream saved(dir.Path() + "/Kernel/Sub/more.vordares", std::ios::binary);
+  std::stringstream content;
+  content << saved.rdbuf();
+  EXPECT_EQ(content.str(),
+            "<resourcelist name=\"more\">\r\n <resourcelist name=\"deeper\">\r\n </resourcelist>\r\n"
+            " <class name=\"Deep\" src=\"kernel\\Sub\\deep.vorda\" category=\"\"/>\r\n</resourcelist>\r\n");
+  EXPECT_FALSE(SaveResource("usr.pages"));
+  EXPECT_EQ(boxes, std::vector<std::string>{"usr.pages Cannot be saved."});
+
+  EXPECT_THROW(LoadResourceFile("kernel\\missing.vordares"), EInOutError);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1], base + "\\kernel\\missing.vordares is not found.");
+}
+
+TEST_F(ResourceTreeTest, AddResourceFileCreatesMissingClassFiles) {
+  test::TempDir dir;
+  SetBaseDirectory(ToKernelPath(dir.Path()));
+  TResource* added = AddResourceFile("Monster.vorda", "usr.classes.Monster", ResourceFileKind::Class);
+  ASSERT_TRUE(added);
+  EXPECT_EQ(FindClass("usr.classes.Monster"), added);
+  std::ifstream created(dir.Path() + "/Monster.vorda");
+  std::string line;
+  std::getline(created, line);
+  EXPECT_EQ(line, "extends classes.lang.Object;\r");
+  EXPECT_EQ(AddResourceFile("x.vorda", "nowhere.at.all", ResourceFileKind::Global), nullptr);
+}
+
+}  // namespace
+}  // namespace vorda

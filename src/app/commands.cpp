@@ -2,12 +2,14 @@
 
 namespace vorda::app {
 
-int RunParse(std::span<char*> args);  // parse_command.cpp
+int RunParse(std::span<char*> args);   // parse_command.cpp
+int RunDisasm(std::span<char*> args);  // disasm_command.cpp
 
 std::span<const Command> Commands() {
   static const Command commands[] = {
       // Subcommands are added here as the subsystems behind them arrive.
       {"parse", "FILE.vorda", "print the parse tree of a source file, or its syntax error", RunParse},
+      {"disasm", "FILE.vorda", "compile a source file and print the code of its body and methods", RunDisasm},
       {"", "", "", nullptr},
   };
   return std::span<const Command>(commands).first(std::size(commands) - 1);

@@ -4,8 +4,11 @@
 
 namespace vorda::compiler {
 
-void TResList::Compile(TContext& /*context*/) {}
+int32_t TResList::Compile(TContext& /*context*/) { return 0; }
 
-void G_Err::Compile(TContext& /*context*/) { tools::ReportError("Error!? Usrsub", nullptr, true); }
+int32_t G_Err::Compile(TContext& /*context*/) {
+  tools::ReportError("Error!? Usrsub", nullptr, true);
+  return 0;
+}
 
 }  // namespace vorda::compiler

@@ -5,6 +5,7 @@
 // reads, and their child nodes.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -16,10 +17,12 @@ namespace vorda::compiler {
 class TContext;
 
 // The base of the language's node classes: a result node that can compile
-// itself. Its own Compile does nothing; comments are nodes of this class.
+// itself (writing its code through the context's program writer). Its own
+// Compile does nothing; comments are nodes of this class. The answer means
+// something only for an argument list: the number of arguments pushed.
 class TResList : public TResultList {
  public:
-  virtual void Compile(TContext& context);
+  virtual int32_t Compile(TContext& context);
   std::unique_ptr<TResultList> NewOfSameClass() const override { return std::make_unique<TResList>(); }
   std::string_view ClassName() const override { return "TResList"; }
 };
@@ -35,10 +38,12 @@ class TNodeClass : public Base {
 class G_Program final : public TNodeClass<G_Program> {
  public:
   static constexpr std::string_view kClassName = "G_Program";
+  int32_t Compile(TContext& context) override;
 };
 class G_Extends final : public TNodeClass<G_Extends> {
  public:
   static constexpr std::string_view kClassName = "G_Extends";
+  int32_t Compile(TContext& context) override;
 };
 class G_Sentence final : public TNodeClass<G_Sentence> {
  public:
@@ -47,42 +52,52 @@ class G_Sentence final : public TNodeClass<G_Sentence> {
 class G_ExprS final : public TNodeClass<G_ExprS> {
  public:
   static constexpr std::string_view kClassName = "G_ExprS";
+  int32_t Compile(TContext& context) override;
 };
 class G_Expr final : public TNodeClass<G_Expr> {
  public:
   static constexpr std::string_view kClassName = "G_Expr";
+  int32_t Compile(TContext& context) override;
 };
 class G_RVal final : public TNodeClass<G_RVal> {
  public:
   static constexpr std::string_view kClassName = "G_RVal";
+  int32_t Compile(TContext& context) override;
 };
 class G_OrEx final : public TNodeClass<G_OrEx> {
  public:
   static constexpr std::string_view kClassName = "G_OrEx";
+  int32_t Compile(TContext& context) override;
 };
 class G_AndEx final : public TNodeClass<G_AndEx> {
  public:
   static constexpr std::string_view kClassName = "G_AndEx";
+  int32_t Compile(TContext& context) override;
 };
 class G_CompEx final : public TNodeClass<G_CompEx> {
  public:
   static constexpr std::string_view kClassName = "G_CompEx";
+  int32_t Compile(TContext& context) override;
 };
 class G_IsEx final : public TNodeClass<G_IsEx> {
  public:
   static constexpr std::string_view kClassName = "G_IsEx";
+  int32_t Compile(TContext& context) override;
 };
 class G_ASEx final : public TNodeClass<G_ASEx> {
  public:
   static constexpr std::string_view kClassName = "G_ASEx";
+  int32_t Compile(TContext& context) override;
 };
 class G_IncEx final : public TNodeClass<G_IncEx> {
  public:
   static constexpr std::string_view kClassName = "G_IncEx";
+  int32_t Compile(TContext& context) override;
 };
 class G_MDEx final : public TNodeClass<G_MDEx> {
  public:
   static constexpr std::string_view kClassName = "G_MDEx";
+  int32_t Compile(TContext& context) override;
 };
 class G_Una final : public TNodeClass<G_Una> {
  public:
@@ -91,10 +106,12 @@ class G_Una final : public TNodeClass<G_Una> {
 class G_Par final : public TNodeClass<G_Par> {
  public:
   static constexpr std::string_view kClassName = "G_Par";
+  int32_t Compile(TContext& context) override;
 };
 class G_Const final : public TNodeClass<G_Const> {
  public:
   static constexpr std::string_view kClassName = "G_Const";
+  int32_t Compile(TContext& context) override;
 };
 class G_This final : public TNodeClass<G_This> {
  public:
@@ -103,58 +120,72 @@ class G_This final : public TNodeClass<G_This> {
 class G_NewObj final : public TNodeClass<G_NewObj> {
  public:
   static constexpr std::string_view kClassName = "G_NewObj";
+  int32_t Compile(TContext& context) override;
 };
 class G_ResourceVal final : public TNodeClass<G_ResourceVal> {
  public:
   static constexpr std::string_view kClassName = "G_ResourceVal";
+  int32_t Compile(TContext& context) override;
 };
 class G_LVal final : public TNodeClass<G_LVal> {
  public:
   static constexpr std::string_view kClassName = "G_LVal";
+  int32_t Compile(TContext& context) override;
 };
 class G_LValE final : public TNodeClass<G_LValE> {
  public:
   static constexpr std::string_view kClassName = "G_LValE";
+  int32_t Compile(TContext& context) override;
 };
 class G_ArgList final : public TNodeClass<G_ArgList> {
  public:
   static constexpr std::string_view kClassName = "G_ArgList";
+  int32_t Compile(TContext& context) override;
 };
 class G_Block final : public TNodeClass<G_Block> {
  public:
   static constexpr std::string_view kClassName = "G_Block";
+  int32_t Compile(TContext& context) override;
 };
 class G_While final : public TNodeClass<G_While> {
  public:
   static constexpr std::string_view kClassName = "G_While";
+  int32_t Compile(TContext& context) override;
 };
 class G_For final : public TNodeClass<G_For> {
  public:
   static constexpr std::string_view kClassName = "G_For";
+  int32_t Compile(TContext& context) override;
 };
 class G_Forin final : public TNodeClass<G_Forin> {
  public:
   static constexpr std::string_view kClassName = "G_Forin";
+  int32_t Compile(TContext& context) override;
 };
 class G_If final : public TNodeClass<G_If> {
  public:
   static constexpr std::string_view kClassName = "G_If";
+  int32_t Compile(TContext& context) override;
 };
 class G_Break final : public TNodeClass<G_Break> {
  public:
   static constexpr std::string_view kClassName = "G_Break";
+  int32_t Compile(TContext& context) override;
 };
 class G_Return final : public TNodeClass<G_Return> {
  public:
   static constexpr std::string_view kClassName = "G_Return";
+  int32_t Compile(TContext& context) override;
 };
 class G_FuncDecl final : public TNodeClass<G_FuncDecl> {
  public:
   static constexpr std::string_view kClassName = "G_FuncDecl";
+  int32_t Compile(TContext& context) override;
 };
 class G_NativeDecl final : public TNodeClass<G_NativeDecl> {
  public:
   static constexpr std::string_view kClassName = "G_NativeDecl";
+  int32_t Compile(TContext& context) override;
 };
 class G_VArgList final : public TNodeClass<G_VArgList> {
  public:
@@ -175,7 +206,7 @@ class G_VarDecl final : public TNodeClass<G_VarDecl> {
 class G_Err final : public TNodeClass<G_Err> {
  public:
   static constexpr std::string_view kClassName = "G_Err";
-  void Compile(TContext& context) override;
+  int32_t Compile(TContext& context) override;
 };
 
 }  // namespace vorda::compiler

@@ -8,7 +8,7 @@
 namespace vorda {
 
 TGlobalValue::TGlobalValue(std::string globalName, std::string value)
-    : valueText(std::move(value)), storage_(static_cast<TValue*>(ValueArena::Allocate(sizeof(TValue)))) {
+    : TResource(NativeKind::Global), valueText(std::move(value)), storage_(static_cast<TValue*>(ValueArena::Allocate(sizeof(TValue)))) {
   name = std::move(globalName);
   *storage_ = TValue::Unassigned(Intern(name));
 }

@@ -641,7 +641,7 @@ void Execute(TProcess* const p) {
       int32_t listIndex = Kernel().arrayListIndex;
       if (!object || !arrayClass || listIndex < 0 || !object->Class()->IsSubclassOf(arrayClass)) {
         SYNC();
-        RaiseRuntimeError(Translate("Cannot apply \"\"for in ..\"\" to non-Array Value."));
+        RaiseRuntimeError(Translate("\"Cannot apply \"\"for in ..\"\" to non-Array Value.\""));
       }
       PUSH_SLOT();
       PUSH_SLOT();

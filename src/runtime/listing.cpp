@@ -64,6 +64,12 @@ std::string InstructionText(const uint32_t* code) {
       return "LocalValPtr_Deref " + Number(code[1]);
     case Op_ArgValPtr_Deref:
       return "ArgValPtr_Deref " + Number(code[1]);
+    case Op_Push_Deref: {
+      // A pushed reference fused with its dereference: shown with the value
+      // the reference points at, as Push shows it.
+      TValue reference = TValue::Make(static_cast<TVType>(code[1] & 0xFF), code[2]);
+      return "Push_Deref " + ToText(reference);
+    }
     case Op_DCall:
       return "DCall " + Number(code[1]) + "," + SymbolName(code[2]);
     case Op_SCall:

@@ -23,7 +23,8 @@ enum class NativeKind : uint8_t {
   Process,         // TProcess
   List,            // TList
   String,          // TfString
-  Resource,        // TResource and its kinds other than classes
+  Resource,        // TResource and its kinds other than classes and globals
+  Global,          // TGlobalValue
 };
 
 class NativeObject {

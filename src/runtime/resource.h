@@ -49,7 +49,9 @@ class TResource : public NativeObject {
   ~TResource() override;
 
   const char* KindName() const override { return "TResource"; }
-  static bool MatchesKind(NativeKind k) { return k == NativeKind::Resource || k == NativeKind::Class; }
+  static bool MatchesKind(NativeKind k) {
+    return k == NativeKind::Resource || k == NativeKind::Class || k == NativeKind::Global;
+  }
 
   std::string sourcePath;  // absolute kernel path of the file it was read from, or empty
   std::string name;

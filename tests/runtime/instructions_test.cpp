@@ -7,6 +7,7 @@
 #include "runtime/listing.h"
 #include "runtime/runtime_error.h"
 #include "runtime_fixture.h"
+#include "tools/messages.h"
 
 namespace vorda {
 namespace {
@@ -43,17 +44,20 @@ TEST(Listing, WorkedExampleHasSixLines) {
 TEST(Listing, TextsOfOperandInstructions) {
   Assembler code;
   code.PushString("hi").Op(Op_Jump, {8}).Op(Op_DoForIn, {-16u}).Op(Op_DMemberValPtr, {Intern("speed"), 0})
-      .Op(Op_DCall, {2, Intern("move"), 0}).Op(Op_Point, {0, 17, 0}).Op(Op_Push_Deref, {4, 0, 38}).Op(Op_Halt);
+      .Op(Op_DCall, {2, Intern("move"), 0}).Op(Op_Point, {0, 17, 0}).Op(Op_Push_Deref, {vtRef, PointerToRef(&ScratchValue()), 38})
+      .Op(77).Op(Op_Halt);
+  ScratchValue() = TValue::Int(6);
   CodeListing listing = ListCode(code.Words());
-  ASSERT_EQ(listing.lines.size(), 6u);
+  ASSERT_EQ(listing.lines.size(), 7u);
   EXPECT_EQ(listing.lines[0], "00000000:PushString hi");
   EXPECT_EQ(listing.lines[1], "0000000C:Jump8");
   EXPECT_EQ(listing.lines[2], "00000014:DoForin-16");
   EXPECT_EQ(listing.lines[3], "0000001C:DMemberValPtr speed");
   EXPECT_EQ(listing.lines[4], "00000028:DCall 2,move");
   EXPECT_EQ(listing.lines[5], "00000038:Point /17");
-  // No text exists for Op_Push_Deref: the listing stops there.
-  EXPECT_FALSE(listing.error.empty());
+  EXPECT_EQ(listing.lines[6], "00000048:Push_Deref [6]");
+  // An opcode outside the set stops the listing; the lines so far remain.
+  EXPECT_EQ(listing.error, tools::Native("異常な命令が入っています"));
 }
 
 TEST(Fusion, FusesAdjacentPairsInPlace) {
@@ -286,7 +290,8 @@ TEST_F(RuntimeTest, ForInWalksTheArrayAndRejectsOtherValues) {
   bad.Op(Op_PushThis).Op(Op_SMemberValPtr, {0}).PushInt(3).Op(Op_InitForIn).Op(Op_Halt);
   RunBody(bad);
   ASSERT_EQ(reported.size(), 1u);
-  EXPECT_EQ(reported[0], "Cannot apply \"\"for in ..\"\" to non-Array Value.");
+  // The message's quote characters, doubled ones included, are part of the text.
+  EXPECT_EQ(reported[0], "\"Cannot apply \"\"for in ..\"\" to non-Array Value.\"");
 
   SetNull(*global);
   list->ReleaseAll();

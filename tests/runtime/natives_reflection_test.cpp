@@ -91,7 +91,8 @@ TEST_F(ReflectionTest, HandlesAndReferenceCounts) {
   EXPECT_EQ(Do("TObject", {TValue::Int(static_cast<int32_t>(list.payload))}).payload, list.payload);
   EXPECT_EQ(ToText(Do("TObject", {TValue::Int(static_cast<int32_t>(point->GetHandle()))})), "TRTTI");
   Call(ArrayNatives(), "native_free", TValue{}, {list});
-  for (int32_t garbage : {0, -1, 0x7FFFFFF0, static_cast<int32_t>(handle_detail::g_table.size() + 5)})
+  // Far past the table: no call made during the check can bring it to life.
+  for (int32_t garbage : {0, -1, 0x7FFFFFF0, static_cast<int32_t>(handle_detail::g_table.size() + 100000)})
     EXPECT_EQ(Do("TObject", {TValue::Int(garbage)}).tag, vtNull) << garbage;
 }
 

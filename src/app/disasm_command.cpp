@@ -1,0 +1,88 @@
+// "vorda disasm FILE": compiles a source file as a class and prints the code
+// listing of its class body and of each of its methods.
+#include <cstdio>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "compiler/source_evaluation.h"
+#include "platform/file_system.h"
+#include "platform/text_encoding.h"
+#include "resources/paths.h"
+#include "resources/resource_factory.h"
+#include "resources/resource_list.h"
+#include "resources/resource_tree.h"
+#include "runtime/class_record.h"
+#include "runtime/listing.h"
+#include "tools/system_log.h"
+
+namespace vorda::app {
+namespace {
+
+void PrintUtf8(const std::string& sjis) {
+  const std::string utf8 = platform::SjisToUtf8(sjis);
+  std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+}
+
+void PrintListing(const TCompiledInfo* code) {
+  if (!code) return;
+  CodeListing listing = ListCode(std::span<const uint32_t>(code->Code(), code->SizeInBytes() / 4));
+  for (const std::string& line : listing.lines) PrintUtf8("  " + line + "\n");
+  if (!listing.error.empty()) PrintUtf8("  " + listing.error + "\n");
+}
+
+// A bare kernel: the global list and an empty root class, so that a file
+// with or without "extends Object;" compiles.
+std::unique_ptr<TResource> BareKernel() {
+  InstallResourceServices();
+  compiler::InstallCompiler();
+  std::unique_ptr<TResource> root(ParseTagText(
+      "<resourcelist name=\"kernel\"><resourcelist name=\"usrglobal\"></resourcelist>"
+      "<resourcelist name=\"classes\"><resourcelist name=\"lang\"><class name=\"Object\"/></resourcelist></resourcelist>"
+      "<resourcelist name=\"usr\"></resourcelist></resourcelist>"));
+  SetRootResource(root.get());
+  compiler::CompileClass(*FindClass("classes.lang.Object"), "", true);
+  return root;
+}
+
+}  // namespace
+
+int RunDisasm(std::span<char*> args) {
+  if (args.size() != 1) {
+    std::fprintf(stderr, "Usage: vorda disasm FILE.vorda\n");
+    return 2;
+  }
+  const std::string path = args[0];
+  auto resolved = platform::FindPathIgnoringCase(path);
+  auto text = resolved ? platform::ReadWholeFile(*resolved) : std::nullopt;
+  if (!text) {
+    std::fprintf(stderr, "vorda disasm: cannot read '%s'\n", path.c_str());
+    return 2;
+  }
+  std::unique_ptr<TResource> root = BareKernel();
+  auto* cls = new TRTTI(BaseName(ToKernelPath(*resolved)));
+  cls->sourcePath = ToKernelPath(*resolved);
+  FindList("usr")->Add(cls);
+  tools::SetEchoToConsole(false);  // the listing alone goes to standard output
+  bool failed = compiler::CompileClass(*cls, *text, true) || !cls->compiled;
+  tools::SetEchoToConsole(true);
+  if (failed) {
+    SetRootResource(nullptr);
+    return 1;
+  }
+  PrintUtf8("class body of " + cls->name + ":\n");
+  PrintListing(cls->BodyCode());
+  for (TFunction* method : cls->Methods()) {
+    if (method->Owner() != cls) continue;
+    if (method->IsNative()) {
+      PrintUtf8("native " + method->NameText() + "\n");
+      continue;
+    }
+    PrintUtf8(std::string(method->KindName()) + " " + method->NameText() + ":\n");
+    PrintListing(static_cast<TNormalFunction*>(method)->Code());
+  }
+  SetRootResource(nullptr);
+  return 0;
+}
+
+}  // namespace vorda::app

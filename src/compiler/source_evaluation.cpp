@@ -1,0 +1,125 @@
+#include "compiler/source_evaluation.h"
+
+#include <fstream>
+#include <memory>
+
+#include "compiler/compile_context.h"
+#include "compiler/parse_nodes.h"
+#include "compiler/source_parse.h"
+#include "platform/file_system.h"
+#include "runtime/class_record.h"
+#include "runtime/globals.h"
+#include "runtime/interpreter.h"
+#include "runtime/objects.h"
+#include "runtime/process.h"
+#include "runtime/resource.h"
+#include "runtime/runtime_error.h"
+#include "tools/messages.h"
+#include "tools/source_position.h"
+#include "tools/system_log.h"
+
+namespace vorda::compiler {
+namespace {
+
+int g_evaluations = 0;
+
+std::string RelativeToBase(const std::string& path) {
+  return Services().relativeToBase ? Services().relativeToBase(path) : path;
+}
+
+// Reads a class's source file (kernel or native path, letter case loosely).
+bool LoadSource(const TRTTI& cls, std::string& text) {
+  auto found = platform::FindPathIgnoringCase(tools::NativePath(cls.sourcePath));
+  auto content = found ? platform::ReadWholeFile(*found) : std::nullopt;
+  if (!content) return false;
+  text = std::move(*content);
+  return true;
+}
+
+}  // namespace
+
+bool CompileClass(TRTTI& cls, std::string_view source, bool report) {
+  // Paths leave the kernel in the native form.
+  if (!cls.sourcePath.empty()) tools::PrintLine("Compiling " + tools::NativePath(RelativeToBase(cls.sourcePath)));
+  // The text ends at its first NUL.
+  source = source.substr(0, std::min(source.size(), source.find('\0')));
+
+  TSourceParse parsed = ParseSource(source);
+  if (!parsed.Ok()) {
+    cls.failed = true;
+    if (report) {
+      tools::ReportErrorAt(tools::Translate("Syntax Error") + tools::NativePath(cls.sourcePath), cls.sourcePath,
+                           static_cast<int32_t>(parsed.errorOffset), true);
+    }
+    return true;
+  }
+  TContext context;
+  context.root = RootResource();
+  context.cls = &cls;
+  context.sourceStart = source.data();
+  cls.failed = false;
+  try {
+    static_cast<TResList&>(*parsed.tree).Compile(context);
+  } catch (const std::exception& error) {
+    cls.failed = true;
+    if (report) tools::ReportErrorAt(error.what(), cls.sourcePath, context.statementOffset, true);
+    return true;
+  }
+  return false;
+}
+
+int EvaluateText(std::string_view text, bool report) {
+  auto cls = std::make_unique<TRTTI>("eval" + std::to_string(g_evaluations++));
+  if (CompileClass(*cls, text, report) || !cls->compiled) return 1;
+  bool preempted = Preempted();
+  TfObject* self = NewInstance(cls.get());
+  TValue selfValue = TValue::Make(vtObject, RefOfObject(self));
+  int result = 0;
+  try {
+    TProcess* process = TProcess::Create(selfValue, {}, "");
+    while (!process->Halted) Run(process, kDefaultSliceSteps);
+    result = process->ResultCode;
+    TProcess::Free(process);
+  } catch (const ERuntimeError& error) {
+    tools::ReportError(error.what(), nullptr, false);
+    result = 2;
+  }
+  Preempted() = preempted;
+  DestroyObject(self);
+  return result;
+}
+
+int EvaluationCounter() { return g_evaluations; }
+
+void InstallCompiler() {
+  SetClassCompiler([](TRTTI& cls) {
+    std::string source;
+    if (!LoadSource(cls, source)) {
+      cls.failed = true;
+      tools::ReportError(cls.sourcePath + tools::Translate(" is not found."), nullptr, true);
+      return;
+    }
+    CompileClass(cls, source, true);
+  });
+  SetSourceEvaluator([](std::string_view source) { return EvaluateText(source, true) == 0; });
+}
+
+TMultiEvaluator::TMultiEvaluator() : lines_{"extends Object; $_exec_checkPoint=-1;"} {}
+
+void TMultiEvaluator::AddStatement(const std::string& text) {
+  lines_.push_back(text + "\r\n$_exec_checkPoint=" + std::to_string(lines_.size()) + ";");
+}
+
+std::string TMultiEvaluator::Text() const {
+  std::string text;
+  for (const std::string& line : lines_) text += line + "\r\n";
+  return text;
+}
+
+bool TMultiEvaluator::Save(const std::string& nativePath) const {
+  std::ofstream out(nativePath, std::ios::binary | std::ios::trunc);
+  out << Text();
+  return static_cast<bool>(out);
+}
+
+}  // namespace vorda::compiler

@@ -1,0 +1,50 @@
+// The compiler's entry points for the rest of the kernel: compiling one class
+// from its source text, and evaluating a piece of script text once as a
+// throw-away class whose body runs to its end in a process of its own. Also
+// the builder of evaluation texts with progress checkpoints.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorda {
+class TRTTI;
+}
+
+namespace vorda::compiler {
+
+// Compiles the class from `source`. Answers true when it FAILED (a syntax or
+// compile error, reported when `report` is set, with the class's source path
+// and the byte offset). A class whose superclass is not compiled yet answers
+// false and stays uncompiled, to be compiled again in a later pass.
+bool CompileClass(TRTTI& cls, std::string_view source, bool report);
+
+// Compiles `text` as a class "eval<n>" and runs its body to the end on a new
+// instance. Answers 1 when it did not compile, otherwise the process's result
+// code (0 normal, 2 ended by a run-time error, which was reported).
+int EvaluateText(std::string_view text, bool report);
+
+// The number of evaluations so far (the next temporary class's number).
+int EvaluationCounter();
+
+// Makes the runtime compile classes (initialisation passes) and evaluate
+// script text through this compiler.
+void InstallCompiler();
+
+// Builds an evaluation text that records, after each statement, how far it
+// got in the global $_exec_checkPoint.
+class TMultiEvaluator {
+ public:
+  TMultiEvaluator();
+  void AddStatement(const std::string& text);
+  std::string Text() const;
+  // Writes the lines to a native path; answers whether it was written.
+  bool Save(const std::string& nativePath) const;
+  const std::vector<std::string>& Lines() const { return lines_; }
+
+ private:
+  std::vector<std::string> lines_;
+};
+
+}  // namespace vorda::compiler

@@ -1,0 +1,131 @@
+// Compile errors: their exact texts and the statement offset they report,
+// syntax errors, and classes compiled in initialisation passes.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "resources/paths.h"
+#include "runtime/process.h"
+#include "runtime/runtime_error.h"
+#include "script_fixture.h"
+#include "support/temp_dir.h"
+
+namespace vorda {
+namespace {
+
+using test::ScriptTest;
+
+struct ErrorCase {
+  const char* source;
+  const char* text;  // after "Broken:"
+  const char* at;    // the statement's offset in the source, as its prefix
+};
+
+TEST_F(ScriptTest, EveryCompileErrorHasItsTextAndPlace) {
+  Compile("usr.WithNative", "extends Object; native _secret;");
+  const ErrorCase cases[] = {
+      {"extends Nothing;", "Nothing is undefined.", ""},
+      {"extends Object; $x = 5 is $y;", "\" \"\"is\"\" Operator must be followed by Class.\"", "extends Object; $x = 5 is $y"},
+      {"extends Object; $x = new Nope();", "Nope is not defined.", "extends Object; $x = new Nope()"},
+      {"extends Object;\n$x = new usrglobal();", "usrglobal(TResourceList) is not a Class.", "extends Object;\n$x = new usrglobal()"},
+      {"extends Object; x = 1; y = 2; foo() = 1;", "Left side of assertion cannot be a method invocation.",
+       "extends Object; x = 1; y = 2; foo() = 1"},
+      {"extends Object; for (a.b() in x) {}", "Left side of assertion cannot be a method invocation.", "extends Object; "},
+      {"extends Object; undefinedMethod();", "MethodundefinedMethod is undefined.", "extends Object; undefinedMethod()"},
+      {"extends Object; super.fly();", "Method super.fly is undefined.", "extends Object; super.fly()"},
+      {"extends WithNative; super._secret();", "Method super._secret is native method. Cannot invoke.",
+       "extends WithNative; super._secret()"},
+      {"extends Object; $x = super.field;", "super.field\": \"\"super\"\" must be followed by Method invocation.\"",
+       "extends Object; $x = super.field"},
+      {"function f() { super(1); }", "Method super.constructor is undefined.", "function f() { super(1)"},
+      {"extends Object; $x = 99999999999;", "'99999999999' is not a valid integer value", "extends Object; $x = 99999999999"},
+  };
+  for (const auto& c : cases) {
+    reported.clear();
+    TRTTI broken("Broken");
+    broken.sourcePath = "t.vorda";
+    EXPECT_TRUE(compiler::CompileClass(broken, c.source, true)) << c.source;
+    EXPECT_TRUE(broken.failed);
+    EXPECT_FALSE(broken.compiled);
+    ASSERT_EQ(reported.size(), 1u) << c.source;
+    EXPECT_EQ(reported[0], std::string("Broken:") + c.text + "\n  at t.vorda@" + std::to_string(strlen(c.at)))
+        << c.source;
+  }
+}
+
+TEST_F(ScriptTest, SyntaxErrorIsReportedAtTheLastAcceptedToken) {
+  TRTTI broken("Broken");
+  broken.sourcePath = "bad.vorda";
+  EXPECT_TRUE(compiler::CompileClass(broken, "extends Object;\n$x = $y = 1;", true));
+  EXPECT_TRUE(broken.failed);
+  ASSERT_EQ(reported.size(), 1u);
+  // The parser accepted up to "$y" (offset 21), then found no way on.
+  EXPECT_EQ(reported[0], "Syntax Errorbad.vorda\n  at bad.vorda@21");
+  EXPECT_EQ(logged, std::vector<std::string>{"Compiling bad.vorda"});
+}
+
+TEST_F(ScriptTest, EvaluationsUseFreshClassesAndReportRunTimeErrors) {
+  int before = compiler::EvaluationCounter();
+  EXPECT_EQ(Eval("extends Object; $a = 1;"), 0);
+  EXPECT_EQ(Eval("extends Object; $a = $a + 1;"), 0);
+  EXPECT_EQ(compiler::EvaluationCounter(), before + 2);
+  EXPECT_EQ(Global("$a"), "2");
+  EXPECT_EQ(FindClass("eval" + std::to_string(before)), nullptr);  // destroyed after its run
+  EXPECT_EQ(Eval("extends Object; $b = 1 / 0;"), 2);
+  EXPECT_EQ(Eval("extends Object; $c = ;"), 1);
+}
+
+TEST_F(ScriptTest, RunTimeErrorsCarryTheSourcePositionOfTheStatement) {
+  test::TempDir dir;
+  std::string source =
+      "extends Object;\n"
+      "function divide(a, b) {\n"
+      "  var q; q = a / b;\n"
+      "  return q;\n"
+      "}\n"
+      "$r = divide(1, 0);\n";
+  std::string path = dir.Write("Game/Calc.vorda", source);
+  auto* cls = static_cast<TRTTI*>(ParseTagText("<class name=\"Calc\" src=\"" + ToKernelPath(path) + "\"/>"));
+  FindList("usr")->Add(cls);
+  EXPECT_TRUE(root->Initialize());
+  ASSERT_TRUE(cls->compiled);
+  TfObject* self = NewInstance(cls);
+  TProcess* process = TProcess::Create(TValue::Make(vtObject, RefOfObject(self)), {}, "");
+  vorda::Run(process, 0);
+  EXPECT_EQ(process->ResultCode, 2);
+  TProcess::Free(process);
+  ASSERT_EQ(reported.size(), 1u);
+  // Each frame shows the statement it was in: the division, then the call.
+  EXPECT_EQ(reported[0], "Division by zero\n  at " + path + ":3:19\n      var q; q = a / b;\n  at " + path + ":6:18");
+}
+
+TEST_F(ScriptTest, ClassesCompileInPassesWhateverTheirOrder) {
+  test::TempDir dir;
+  dir.Write("a.vorda", "extends usr.B; function who() { return \"a\" + super.who(); }");
+  dir.Write("b.vorda", "extends usr.C; function who() { return \"b\"; }");
+  dir.Write("c.vorda", "extends Object;");
+  for (const char* name : {"A", "B", "C"}) {
+    std::string file = ToKernelPath(dir.Path()) + "\\" + static_cast<char>(name[0] + 32) + ".vorda";
+    FindList("usr")->Add(ParseTagText(std::string("<class name=\"") + name + "\" src=\"" + file + "\"/>"));
+  }
+  EXPECT_TRUE(root->Initialize());
+  EXPECT_EQ(Eval("extends Object; $w = new usr.A().who();"), 1);  // a call on a new object does not parse
+  EXPECT_EQ(Eval("extends Object; $o = new usr.A(); $w = $o.who();"), 0);
+  EXPECT_EQ(Global("$w"), "ab");
+
+  dir.Write("x.vorda", "extends usr.Y;");
+  dir.Write("y.vorda", "extends usr.X;");
+  for (const char* name : {"X", "Y"}) {
+    std::string file = ToKernelPath(dir.Path()) + "\\" + static_cast<char>(name[0] + 32) + ".vorda";
+    FindList("usr")->Add(ParseTagText(std::string("<class name=\"") + name + "\" src=\"" + file + "\"/>"));
+  }
+  try {
+    root->Initialize();
+    ADD_FAILURE();
+  } catch (const ERuntimeError& e) {
+    EXPECT_EQ(std::string(e.what()), "Recursive Inheritance");
+  }
+}
+
+}  // namespace
+}  // namespace vorda

@@ -36,11 +36,8 @@ bool LoadSource(const TRTTI& cls, std::string& text) {
   return true;
 }
 
-}  // namespace
-
-bool CompileClass(TRTTI& cls, std::string_view source, bool report) {
-  // Paths leave the kernel in the native form.
-  if (!cls.sourcePath.empty()) tools::PrintLine("Compiling " + tools::NativePath(RelativeToBase(cls.sourcePath)));
+// Compiles, reporting errors at places in `reportPath`.
+bool CompileSource(TRTTI& cls, std::string_view source, bool report, const std::string& reportPath) {
   // The text ends at its first NUL.
   source = source.substr(0, std::min(source.size(), source.find('\0')));
 
@@ -48,7 +45,7 @@ bool CompileClass(TRTTI& cls, std::string_view source, bool report) {
   if (!parsed.Ok()) {
     cls.failed = true;
     if (report) {
-      tools::ReportErrorAt(tools::Translate("Syntax Error") + tools::NativePath(cls.sourcePath), cls.sourcePath,
+      tools::ReportErrorAt(tools::Translate("Syntax Error") + tools::NativePath(reportPath), reportPath,
                            static_cast<int32_t>(parsed.errorOffset), true);
     }
     return true;
@@ -62,15 +59,27 @@ bool CompileClass(TRTTI& cls, std::string_view source, bool report) {
     static_cast<TResList&>(*parsed.tree).Compile(context);
   } catch (const std::exception& error) {
     cls.failed = true;
-    if (report) tools::ReportErrorAt(error.what(), cls.sourcePath, context.statementOffset, true);
+    if (report) tools::ReportErrorAt(error.what(), reportPath, context.statementOffset, true);
     return true;
   }
   return false;
 }
 
+}  // namespace
+
+bool CompileClass(TRTTI& cls, std::string_view source, bool report) {
+  // Paths leave the kernel in the native form.
+  if (!cls.sourcePath.empty()) tools::PrintLine("Compiling " + tools::NativePath(RelativeToBase(cls.sourcePath)));
+  return CompileSource(cls, source, report, cls.sourcePath);
+}
+
 int EvaluateText(std::string_view text, bool report) {
   auto cls = std::make_unique<TRTTI>("eval" + std::to_string(g_evaluations++));
-  if (CompileClass(*cls, text, report) || !cls->compiled) return 1;
+  // The text is shown in reports as "<eval>", with lines and columns.
+  const std::string name = "<eval>";
+  tools::ScopedSourceText readable(name, text);
+  if (CompileSource(*cls, text, report, name) || !cls->compiled) return 1;
+  cls->sourcePath = name;  // for the traces of run-time errors
   bool preempted = Preempted();
   TfObject* self = NewInstance(cls.get());
   TValue selfValue = TValue::Make(vtObject, RefOfObject(self));

@@ -1,8 +1,32 @@
 #include "tools/source_position.h"
 
+#include <utility>
+#include <vector>
+
 #include "platform/file_system.h"
 
 namespace vorda::tools {
+namespace {
+// Registered in-memory sources, newest last.
+std::vector<std::pair<std::string, std::string>>& MemorySources() {
+  static std::vector<std::pair<std::string, std::string>> sources;
+  return sources;
+}
+}  // namespace
+
+ScopedSourceText::ScopedSourceText(std::string name, std::string_view text) : name_(std::move(name)) {
+  MemorySources().emplace_back(name_, std::string(text));
+}
+
+ScopedSourceText::~ScopedSourceText() {
+  auto& sources = MemorySources();
+  for (auto it = sources.rbegin(); it != sources.rend(); ++it) {
+    if (it->first == name_) {
+      sources.erase(std::next(it).base());
+      return;
+    }
+  }
+}
 
 SourcePosition PositionInText(std::string_view text, int64_t offset) {
   SourcePosition pos;
@@ -40,6 +64,9 @@ std::string NativePath(std::string_view kernelPath) {
 }
 
 std::optional<SourcePosition> PositionInFile(std::string_view path, int64_t offset) {
+  const auto& sources = MemorySources();
+  for (auto it = sources.rbegin(); it != sources.rend(); ++it)
+    if (it->first == path) return PositionInText(it->second, offset);
   auto resolved = platform::FindPathIgnoringCase(NativePath(path));
   if (!resolved) return std::nullopt;
   auto content = platform::ReadWholeFile(*resolved);

@@ -26,6 +26,20 @@ std::string NativePath(std::string_view kernelPath);
 // case loosely) and places `offset` in it; nothing when it cannot be read.
 std::optional<SourcePosition> PositionInFile(std::string_view path, int64_t offset);
 
+// Makes a source that lives only in memory (an evaluated text) readable
+// under a name for as long as the object lives; an inner registration of
+// the same name hides the outer one until it ends.
+class ScopedSourceText {
+ public:
+  ScopedSourceText(std::string name, std::string_view text);
+  ~ScopedSourceText();
+  ScopedSourceText(const ScopedSourceText&) = delete;
+  ScopedSourceText& operator=(const ScopedSourceText&) = delete;
+
+ private:
+  std::string name_;
+};
+
 // "file:line:column" when the file can be read, "file@offset" otherwise.
 std::string DescribePlace(std::string_view path, int64_t offset);
 

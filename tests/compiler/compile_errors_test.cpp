@@ -75,6 +75,15 @@ TEST_F(ScriptTest, EvaluationsUseFreshClassesAndReportRunTimeErrors) {
   EXPECT_EQ(Eval("extends Object; $c = ;"), 1);
 }
 
+TEST_F(ScriptTest, ErrorsInEvaluatedTextsShowTheirLineAndColumn) {
+  EXPECT_EQ(Eval("extends Object;\n$a = 1;\n$b = $a / 0;"), 2);
+  EXPECT_EQ(Eval("extends Object;\n$c = new Missing();"), 1);
+  EXPECT_EQ(reported, (std::vector<std::string>{
+                          "Division by zero\n  at <eval>:3:12\n    $b = $a / 0;",
+                          std::string("eval") + std::to_string(compiler::EvaluationCounter() - 1) +
+                              ":Missing is not defined.\n  at <eval>:2:19\n    $c = new Missing();"}));
+}
+
 TEST_F(ScriptTest, RunTimeErrorsCarryTheSourcePositionOfTheStatement) {
   test::TempDir dir;
   std::string source =

@@ -212,7 +212,14 @@ int32_t G_Program::Compile(TContext& context) {
 
 int32_t G_Extends::Compile(TContext& context) {
   context.resolved = nullptr;
-  if (Empty()) return 0;
+  if (Empty()) {
+    // Programs run from the command line may leave out "extends Object;".
+    if (context.implicitSuperclass && context.implicitSuperclass != context.cls) {
+      context.resolved = context.implicitSuperclass;
+      context.resourceName = context.implicitSuperclass->name;
+    }
+    return 0;
+  }
   CompileChild(context, *this, 1);
   if (!context.resolved) context.Fail(context.resourceName + Translate(" is undefined."));
   return 0;
@@ -367,6 +374,9 @@ int32_t G_Break::Compile(TContext& context) {
 }
 
 int32_t G_Return::Compile(TContext& context) {
+  // A return statement has a position like any other statement, so that an
+  // error in its expression is shown on its own line.
+  MarkStatement(context, TokenOffset(context, *this, 0));
   const TResultList& value = GroupAt(*this, 1);
   if (value.Empty())
     context.writer->WritePushThis();

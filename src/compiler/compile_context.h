@@ -41,6 +41,7 @@ class TContext {
   const char* sourceStart = nullptr;
   int32_t statementOffset = 0;        // reported with a compile error
   std::vector<int32_t>* breakList = nullptr;  // breaks of the innermost loop
+  TRTTI* implicitSuperclass = nullptr;  // for a class without "extends"
 
   // Raises a compile error for the class being compiled.
   [[noreturn]] void Fail(const std::string& text) const;

@@ -22,6 +22,7 @@ namespace vorda::compiler {
 namespace {
 
 int g_evaluations = 0;
+TRTTI* g_implicitSuperclass = nullptr;
 
 std::string RelativeToBase(const std::string& path) {
   return Services().relativeToBase ? Services().relativeToBase(path) : path;
@@ -54,6 +55,7 @@ bool CompileSource(TRTTI& cls, std::string_view source, bool report, const std::
   context.root = RootResource();
   context.cls = &cls;
   context.sourceStart = source.data();
+  context.implicitSuperclass = g_implicitSuperclass;
   cls.failed = false;
   try {
     static_cast<TResList&>(*parsed.tree).Compile(context);
@@ -99,6 +101,8 @@ int EvaluateText(std::string_view text, bool report) {
 }
 
 int EvaluationCounter() { return g_evaluations; }
+
+void SetImplicitSuperclass(TRTTI* cls) { g_implicitSuperclass = cls; }
 
 void InstallCompiler() {
   SetClassCompiler([](TRTTI& cls) {

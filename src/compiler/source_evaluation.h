@@ -28,6 +28,10 @@ int EvaluateText(std::string_view text, bool report);
 // The number of evaluations so far (the next temporary class's number).
 int EvaluationCounter();
 
+// The superclass given to classes compiled from now on that have no
+// "extends" clause (nullptr: none). The script runner sets the root class.
+void SetImplicitSuperclass(TRTTI* cls);
+
 // Makes the runtime compile classes (initialisation passes) and evaluate
 // script text through this compiler.
 void InstallCompiler();

@@ -9,6 +9,7 @@
 #include "resources/resource_list.h"
 #include "runtime/class_directory.h"
 #include "runtime/class_record.h"
+#include "runtime/globals.h"
 #include "tools/messages.h"
 #include "tools/system_log.h"
 
@@ -58,6 +59,11 @@ void InstallResourceServices() {
   services.commonDirectory = [](const std::string& a, const std::string& b) { return CommonDir(a, b); };
   services.relativeToBase = [](const std::string& path) { return MakeRelative(path, BaseDirectory()); };
   SetClassFinder([](std::string_view name) { return FindClass(name); });
+  SetGlobalResolver([](std::string_view name) -> TValue* {
+    TResource* root = RootResource();
+    TResource* global = root ? root->Lookup(name) : nullptr;
+    return global ? global->ValueRef() : nullptr;
+  });
 }
 
 std::string ParentName(std::string_view dottedName) {

@@ -2,7 +2,7 @@
 
 namespace vorda {
 namespace handle_detail {
-std::vector<NativeObject*> g_table{nullptr};  // entry 0 is "none"
+HandleTable g_table;
 }
 
 namespace {
@@ -14,7 +14,7 @@ size_t g_live = 0;
 }  // namespace
 
 NativeObject::NativeObject(NativeKind kind) : kind_(kind) {
-  auto& table = handle_detail::g_table;
+  auto& table = handle_detail::g_table.entries;
   auto& free = FreeHandles();
   if (!free.empty()) {
     handle_ = free.back();
@@ -28,7 +28,7 @@ NativeObject::NativeObject(NativeKind kind) : kind_(kind) {
 }
 
 NativeObject::~NativeObject() {
-  handle_detail::g_table[handle_] = nullptr;
+  handle_detail::g_table.entries[handle_] = nullptr;
   FreeHandles().push_back(handle_);
   --g_live;
 }

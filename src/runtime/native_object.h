@@ -47,12 +47,19 @@ class NativeObject {
 };
 
 namespace handle_detail {
-extern std::vector<NativeObject*> g_table;
+// The table outlives every static destructor, so that native objects still
+// alive when the program ends stay reachable (and never dangle).
+union HandleTable {
+  std::vector<NativeObject*> entries;
+  HandleTable() : entries{nullptr} {}  // entry 0 is "none"
+  ~HandleTable() {}
+};
+extern HandleTable g_table;
 }
 
 // The native object designated by a handle, or nullptr.
 inline NativeObject* ResolveHandle(Handle handle) {
-  const auto& table = handle_detail::g_table;
+  const auto& table = handle_detail::g_table.entries;
   return handle < table.size() ? table[handle] : nullptr;
 }
 

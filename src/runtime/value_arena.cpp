@@ -52,9 +52,11 @@ struct ArenaState {
   std::multimap<size_t, Ref> largeFree;
 };
 
+// Never destroyed: objects freed during the program's exit still return
+// their blocks here.
 ArenaState& State() {
-  static ArenaState state;
-  return state;
+  static ArenaState* state = new ArenaState;  // NOLINT: intentionally never freed
+  return *state;
 }
 
 size_t RoundUp(size_t bytes) { return (bytes + 7) & ~size_t(7); }

@@ -51,13 +51,11 @@ std::string FormatReport(std::string_view text, const TTraceList* trace) {
   return out;
 }
 
-}  // namespace
-
-void PrintLine(std::string_view text) {
+void WriteLine(std::string_view text, bool toConsole) {
   KeepAlive();
   std::string utf8 = platform::SjisToUtf8(text);
   WriteLog(utf8);
-  if (!State().echo) return;
+  if (!toConsole) return;
   if (State().customSink) {
     if (State().sink.printed) State().sink.printed(utf8);
     return;
@@ -67,10 +65,14 @@ void PrintLine(std::string_view text) {
   std::fflush(stdout);
 }
 
+}  // namespace
+
+void PrintLine(std::string_view text) { WriteLine(text, State().echo); }
+
 void PrintLine(std::string_view text, const TTraceList& /*trace*/) {
-  // The trace of a printed line is kept for the debugger's console, which
-  // does not exist yet; the line itself is printed as usual.
-  PrintLine(text);
+  // The trace of a printed line is for the debugger's console, which does
+  // not exist yet.
+  WriteLine(text, true);
 }
 
 void ReportError(std::string_view text, const TTraceList* trace, bool show) {

@@ -17,7 +17,10 @@
 
 namespace vorda::tools {
 
+// A kernel line (progress, start-up); shown on the console only while echo
+// is on.
 void PrintLine(std::string_view text);
+// A line a script printed, with the script's trace; always shown.
 void PrintLine(std::string_view text, const TTraceList& trace);
 
 // Reports an error. With `show` set the user must see it: a message box once
@@ -34,8 +37,9 @@ void StatusText(std::string_view text);
 // path); empty closes it. The file is started afresh.
 void SetLogFile(const std::string& nativePath);
 
-// Whether printed lines also go to standard output (on by default; start-up
-// turns it off so that standard output holds only what a program printed).
+// Whether kernel lines also go to standard output (on by default; the
+// script runner turns it off so that standard output holds exactly what the
+// program printed). Lines always go to the log file.
 void SetEchoToConsole(bool echo);
 
 // Where the system log's output goes; the default writes to standard output

@@ -92,7 +92,7 @@ TEST_F(ReflectionTest, HandlesAndReferenceCounts) {
   EXPECT_EQ(ToText(Do("TObject", {TValue::Int(static_cast<int32_t>(point->GetHandle()))})), "TRTTI");
   Call(ArrayNatives(), "native_free", TValue{}, {list});
   // Far past the table: no call made during the check can bring it to life.
-  for (int32_t garbage : {0, -1, 0x7FFFFFF0, static_cast<int32_t>(handle_detail::g_table.size() + 100000)})
+  for (int32_t garbage : {0, -1, 0x7FFFFFF0, static_cast<int32_t>(handle_detail::g_table.entries.size() + 100000)})
     EXPECT_EQ(Do("TObject", {TValue::Int(garbage)}).tag, vtNull) << garbage;
 }
 

@@ -1,0 +1,123 @@
+// "vorda run FILE.vorda [CLASS.vorda ...]" and "vorda eval TEXT": the way to
+// try the language at a terminal. The kernel starts without a window, the
+// files are compiled as classes (a file may leave out "extends Object;") and
+// the main file's class body runs to its end. Standard output holds exactly
+// what the program printed; start-up lines go to the log file.
+//
+// Exit status: 0 after a normal end, 1 after a compile error, 2 after a
+// run-time error (each reported on standard error with file:line:column).
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "compiler/source_evaluation.h"
+#include "platform/file_system.h"
+#include "resources/kernel_startup.h"
+#include "resources/paths.h"
+#include "resources/resource_list.h"
+#include "resources/resource_tree.h"
+#include "runtime/class_record.h"
+#include "runtime/interpreter.h"
+#include "runtime/kernel_classes.h"
+#include "runtime/objects.h"
+#include "runtime/process.h"
+#include "runtime/runtime_error.h"
+#include "tools/system_log.h"
+
+namespace vorda::app {
+namespace {
+
+// Console programs get roomier stacks than game objects' 1024 bytes, so that
+// ordinary recursion works.
+constexpr int32_t kConsoleStackSize = 256 * 1024;
+
+struct Options {
+  std::string kernelFolder;
+  std::vector<std::string> rest;
+};
+
+bool ParseOptions(std::span<char*> args, Options& options) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (std::strcmp(args[i], "--kernel") == 0) {
+      if (i + 1 >= args.size()) return false;
+      options.kernelFolder = args[++i];
+    } else {
+      options.rest.emplace_back(args[i]);
+    }
+  }
+  if (options.kernelFolder.empty()) options.kernelFolder = FindKernelFolder(platform::ProgramDirectory());
+  return !options.rest.empty();
+}
+
+// Starts the kernel for a console program.
+bool Start(const Options& options) {
+  tools::SetEchoToConsole(false);
+  if (!StartKernel(options.kernelFolder)) return false;
+  compiler::SetImplicitSuperclass(Kernel().object);
+  SetDefaultStackSize(kConsoleStackSize);
+  return true;
+}
+
+}  // namespace
+
+int RunRun(std::span<char*> args) {
+  Options options;
+  if (!ParseOptions(args, options)) {
+    std::fprintf(stderr, "Usage: vorda run [--kernel DIR] MAIN.vorda [CLASS.vorda ...]\n");
+    return 2;
+  }
+  std::vector<std::string> files;
+  for (const std::string& file : options.rest) {
+    auto found = platform::FindPathIgnoringCase(file);
+    if (!found) {
+      std::fprintf(stderr, "vorda run: cannot read '%s'\n", file.c_str());
+      return 2;
+    }
+    files.push_back(std::filesystem::absolute(*found).lexically_normal().string());
+  }
+  if (!Start(options)) return 1;
+
+  // The program's classes, named after their files, in a list of their own.
+  auto* program = new TResourceList();
+  program->name = "program";
+  RootResource()->Add(program);
+  std::vector<TRTTI*> classes;
+  for (const std::string& file : files) {
+    std::string path = ToKernelPath(file);
+    auto* cls = new TRTTI(BaseName(path));
+    cls->sourcePath = path;
+    cls->RegisterAlias();
+    program->Add(cls);
+    classes.push_back(cls);
+  }
+  try {
+    program->Initialize();
+  } catch (const ERuntimeError&) {
+    return 1;  // the compile errors were reported
+  }
+
+  TValue main = TValue::Make(vtObject, RefOfObject(NewInstance(classes.front())));
+  TProcess* process = TProcess::Create(main, {}, "");
+  while (!process->Halted) Run(process, kDefaultSliceSteps);
+  int status = process->ResultCode == 2 ? 2 : 0;
+  TProcess::Free(process);
+  std::fflush(stdout);
+  return status;
+}
+
+int RunEval(std::span<char*> args) {
+  Options options;
+  if (!ParseOptions(args, options) || options.rest.size() != 1) {
+    std::fprintf(stderr, "Usage: vorda eval [--kernel DIR] TEXT\n");
+    return 2;
+  }
+  if (!Start(options)) return 1;
+  int result = compiler::EvaluateText(options.rest[0], true);
+  std::fflush(stdout);
+  return result;
+}
+
+}  // namespace vorda::app

@@ -1,0 +1,23 @@
+// Kernel start-up without a window: read the settings, load the kernel class
+// library "kernel\resource.vordares" from the program folder into the
+// resource tree, compile it, and bind the built-in routines to the native
+// methods of its classes, group by group. Progress lines go to the system
+// log ("vorda.log" in the program folder).
+#pragma once
+
+#include <string>
+
+namespace vorda {
+
+// The folder that holds "kernel/resource.vordares": `start` itself or the
+// nearest folder above it that does; `start` when none does.
+std::string FindKernelFolder(const std::string& start);
+
+// Starts the kernel from a program folder (native path). Answers false,
+// after the error was reported, when the library cannot be loaded or compiled.
+bool StartKernel(const std::string& nativeProgramFolder);
+
+// Frees the resource tree.
+void StopKernel();
+
+}  // namespace vorda

@@ -6,7 +6,7 @@ scripts/setup.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/release --target vorda
 if [ $# -gt 0 ]; then
-  exec build/release/vorda "$@"
+  exec build/release/src/app/vorda "$@"
 fi
-build/release/vorda --version
-exec build/release/vorda --help
+# Until the demo game exists, the tour of the language is what it plays.
+exec build/release/src/app/vorda run examples/tour.vorda

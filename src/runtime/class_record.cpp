@@ -230,6 +230,7 @@ void TRTTI::FreePool() {
     --Stats().blocks;
   }
   pool_.clear();
+  firstReusable_ = 0;
   instanceSize = -1;
 }
 

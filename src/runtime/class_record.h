@@ -97,6 +97,14 @@ class TRTTI : public TResource {
   int32_t instancesCreated = 0;
   // Pool blocks (arena references of object blocks), in creation order.
   std::vector<Ref>& Pool() { return pool_; }
+  // Every pool block before this index holds a live object (count above 0),
+  // so the search for a reusable block starts here and finds the same block
+  // a scan from the start would.
+  int32_t FirstReusable() const { return firstReusable_; }
+  void SetFirstReusable(int32_t index) { firstReusable_ = index; }
+  void NoteReusable(int32_t index) {
+    if (index < firstReusable_) firstReusable_ = index;
+  }
   int32_t LiveInstanceCount() const;
 
   // The class as a script value (a native value designating the class).
@@ -116,6 +124,7 @@ class TRTTI : public TResource {
   bool destructorKnown_ = false;
   std::unique_ptr<TCompiledInfo> body_;
   std::vector<Ref> pool_;
+  int32_t firstReusable_ = 0;
   TValue* valueCell_;
 };
 

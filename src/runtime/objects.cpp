@@ -22,13 +22,17 @@ TfObject* NewInstance(TRTTI* cls) {
   if (cls->instanceSize < 0) {
     cls->instanceSize = static_cast<int32_t>(TfObject::kHeaderSize) + 8 * cls->Members().NameCount();
     cls->Pool().clear();
+    cls->SetFirstReusable(0);
   }
   ++cls->instancesCreated;
 
-  // The first reusable block in pool order; a new one when there is none.
+  // The first reusable block in pool order (blocks before FirstReusable are
+  // all live); a new one when there is none.
+  std::vector<Ref>& pool = cls->Pool();
   TfObject* object = nullptr;
-  for (Ref block : cls->Pool()) {
-    TfObject* candidate = ObjectFromRef(block);
+  int32_t index = cls->FirstReusable();
+  for (; index < static_cast<int32_t>(pool.size()); ++index) {
+    TfObject* candidate = ObjectFromRef(pool[index]);
     if (candidate->refCount <= 0) {
       object = candidate;
       break;
@@ -37,11 +41,14 @@ TfObject* NewInstance(TRTTI* cls) {
   if (!object) {
     void* block = ValueArena::Allocate(4 + static_cast<size_t>(cls->instanceSize));
     ++Stats().blocks;
-    cls->Pool().push_back(PointerToRef(block));
+    pool.push_back(PointerToRef(block));
     object = ObjectFromRef(PointerToRef(block));
     object->cls = cls->GetHandle();
     object->refCount = -1;
+    index = static_cast<int32_t>(pool.size()) - 1;
+    PoolIndexOf(object) = index;
   }
+  cls->SetFirstReusable(index);  // this block stays reusable until it is stored
   // A block at exactly 0 still holds an object nothing refers to: finalise it now.
   if (object->refCount == 0) DestroyObject(object);
 
@@ -79,6 +86,7 @@ void DestroyObject(TfObject* object) {
     }
   }
   object->refCount = -1;
+  if (cls) cls->NoteReusable(PoolIndexOf(object));
 }
 
 TfObject* NewString(std::string_view text) {

@@ -13,8 +13,10 @@
 
 namespace vorda {
 
-void RaiseNegativeReferenceCount(const TValue& v) {
-  RaiseRuntimeError(ToText(v) + tools::Translate(":negative reference count "));
+void CountFellToZero(TfObject* object, const TValue& v) {
+  // Its block is now the first reusable one if none before it is.
+  if (TRTTI* cls = object->Class()) cls->NoteReusable(PoolIndexOf(object));
+  if (object->refCount == -1) RaiseRuntimeError(ToText(v) + tools::Translate(":negative reference count "));
 }
 
 int32_t ToInt(const TValue& v) {

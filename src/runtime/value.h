@@ -84,7 +84,13 @@ inline NativeObject* NativeOf(const TValue& v) { return v.tag == vtNative ? Reso
 // The object handle: unique among living objects, what texts show after "@".
 inline uint32_t ObjectHandle(const TfObject* object) { return RefOfObject(object); }
 
-[[noreturn]] void RaiseNegativeReferenceCount(const TValue& v);
+// A count that fell to 0 (the block may be reused) or below (raises
+// ":negative reference count ").
+void CountFellToZero(TfObject* object, const TValue& v);
+
+// The index of an object's block in its class's pool, kept in the four
+// bytes of the block before the object.
+inline int32_t& PoolIndexOf(TfObject* object) { return *(reinterpret_cast<int32_t*>(object) - 1); }
 
 inline void Retain(const TValue& v) {
   if (v.tag == vtObject) ++ObjectFromRef(v.payload)->refCount;
@@ -92,7 +98,8 @@ inline void Retain(const TValue& v) {
 
 inline void Release(const TValue& v) {
   if (v.tag == vtObject) {
-    if (--ObjectFromRef(v.payload)->refCount == -1) RaiseNegativeReferenceCount(v);
+    TfObject* object = ObjectFromRef(v.payload);
+    if (--object->refCount <= 0) CountFellToZero(object, v);
   }
 }
 

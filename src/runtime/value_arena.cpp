@@ -89,6 +89,7 @@ void* ValueArena::Allocate(size_t bytes) {
   ArenaState& s = State();
   size_t size = RoundUp(bytes == 0 ? 8 : bytes);
   void* block = nullptr;
+  bool fresh = false;
   if (size <= kSmallLimit) {
     auto& list = s.smallFree[size / 8];
     if (!list.empty()) {
@@ -107,9 +108,10 @@ void* ValueArena::Allocate(size_t bytes) {
     block = arena_detail::g_base + s.top;
     s.top += size + kRedZone;
     Poison(static_cast<char*>(block) + size, kRedZone);
+    fresh = true;  // never handed out before: still zero from the mapping
   }
   Unpoison(block, size);
-  std::memset(block, 0, size);
+  if (!fresh) std::memset(block, 0, size);
   s.inUse += size;
   return block;
 }

@@ -132,3 +132,33 @@ TEST_F(RuntimeTest, OverridesKeepTheSlotAndDynamicLookupPrefersTheSubclass) {
 
 }  // namespace
 }  // namespace vorda
+
+namespace vorda {
+namespace {
+
+using test::RuntimeTest;
+
+TEST_F(RuntimeTest, ReuseTakesTheFirstFreeBlockInPoolOrderAmongManyLiveOnes) {
+  TRTTI* cls = classes.Make("Particle", {"v"}, object);
+  std::vector<TValue> live;
+  for (int i = 0; i < 2000; ++i) live.push_back(Hold(NewInstance(cls)));
+  ASSERT_EQ(cls->Pool().size(), 2000u);
+  // Free two in the middle, the later one first: the earlier block wins.
+  Release(live[1500]);
+  Release(live[700]);
+  TfObject* reused = NewInstance(cls);
+  EXPECT_EQ(RefOfObject(reused), live[700].payload);
+  // Not stored yet, so it is still the first reusable block.
+  EXPECT_EQ(NewInstance(cls), reused);
+  Retain(TValue::Make(vtObject, RefOfObject(reused)));
+  EXPECT_EQ(RefOfObject(NewInstance(cls)), live[1500].payload);
+  Retain(live[1500]);
+  // With every block live again, a new block is appended.
+  NewInstance(cls);
+  EXPECT_EQ(cls->Pool().size(), 2001u);
+  Release(TValue::Make(vtObject, RefOfObject(reused)));
+  Retain(live[700]);  // the hold given back at the end
+}
+
+}  // namespace
+}  // namespace vorda

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "compiler/compile_context.h"
+#include "platform/ascii_case.h"
 #include "compiler/parse_nodes.h"
 #include "runtime/class_record.h"
 #include "runtime/code_fusion.h"
@@ -74,20 +75,9 @@ class WantReference {
   bool saved_;
 };
 
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x + 32);
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y + 32);
-    if (x != y) return false;
-  }
-  return true;
-}
-
 int32_t IndexOfName(const std::vector<std::string>& names, std::string_view name) {
   for (size_t i = 0; i < names.size(); ++i)
-    if (SameNameIgnoringCase(names[i], name)) return static_cast<int32_t>(i);
+    if (platform::EqualIgnoringAsciiCase(names[i], name)) return static_cast<int32_t>(i);
   return -1;
 }
 

@@ -1,5 +1,6 @@
 // Case-insensitive path resolution and small file helpers over std::filesystem.
 #include "platform/file_system.h"
+#include "platform/ascii_case.h"
 
 #include <filesystem>
 #include <fstream>
@@ -8,17 +9,6 @@
 namespace vorda::platform {
 namespace fs = std::filesystem;
 namespace {
-
-bool EqualIgnoringAsciiCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x += 32;
-    if (y >= 'A' && y <= 'Z') y += 32;
-    if (x != y) return false;
-  }
-  return true;
-}
 
 // Walks the components; `complete` tells whether every component was found.
 std::string Resolve(const std::string& nativePath, bool& complete) {
@@ -41,7 +31,7 @@ std::string Resolve(const std::string& nativePath, bool& complete) {
     bool found = false;
     fs::path dir = resolved.empty() ? fs::path(".") : resolved;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-      if (EqualIgnoringAsciiCase(it->path().filename().string(), name)) {
+      if (platform::EqualIgnoringAsciiCase(it->path().filename().string(), name)) {
         resolved /= it->path().filename();
         found = true;
         break;

@@ -1,5 +1,6 @@
 // Folder listing over std::filesystem.
 #include "resources/directory.h"
+#include "platform/ascii_case.h"
 
 #include <filesystem>
 
@@ -8,14 +9,12 @@
 namespace vorda {
 namespace {
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-
 // Wildcard match with backtracking to the last "*".
 bool Wildcard(const std::string& name, const std::string& mask) {
   size_t n = 0, m = 0;
   size_t starMask = std::string::npos, starName = 0;
   while (n < name.size()) {
-    if (m < mask.size() && (mask[m] == '?' || Lower(mask[m]) == Lower(name[n]))) {
+    if (m < mask.size() && (mask[m] == '?' || platform::LowerAscii(mask[m]) == platform::LowerAscii(name[n]))) {
       ++n;
       ++m;
     } else if (m < mask.size() && mask[m] == '*') {

@@ -1,5 +1,6 @@
 // Kernel path operations on plain strings, and where they meet the file system.
 #include "resources/paths.h"
+#include "platform/ascii_case.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -11,12 +12,7 @@
 namespace vorda {
 namespace {
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-
-std::string Lowered(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), Lower);
-  return text;
-}
+std::string Lowered(const std::string& text) { return platform::LowerAscii(text); }
 
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }

@@ -1,17 +1,9 @@
 #include "resources/resource_list.h"
+#include "platform/ascii_case.h"
 
 namespace vorda {
 
-bool SameResourceName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x + 32);
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y + 32);
-    if (x != y) return false;
-  }
-  return true;
-}
+bool SameResourceName(std::string_view a, std::string_view b) { return platform::EqualIgnoringAsciiCase(a, b); }
 
 TResourceList::~TResourceList() {
   std::vector<TResource*> children;

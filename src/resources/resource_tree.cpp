@@ -1,4 +1,5 @@
 #include "resources/resource_tree.h"
+#include "platform/ascii_case.h"
 
 #include <fstream>
 
@@ -15,13 +16,6 @@
 
 namespace vorda {
 namespace {
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  return out;
-}
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -90,12 +84,12 @@ TRTTI* FindClass(std::string_view dottedName) {
 std::string UniqueName(TResourceList& list, const std::string& wanted) {
   if (!list.Find(wanted)) return wanted;
   std::string base = wanted.substr(0, wanted.size() - NumberSuffixLength(wanted));
-  std::string lowerBase = Lower(base);
+  std::string lowerBase = platform::LowerAscii(base);
   int64_t highest = 0;
   for (int32_t i = 0; i < list.ChildCount(); ++i) {
     const std::string& name = list.ChildAt(i)->name;
     size_t suffix = NumberSuffixLength(name);
-    if (suffix == 0 || Lower(name).find(lowerBase) == std::string::npos) continue;
+    if (suffix == 0 || platform::LowerAscii(name).find(lowerBase) == std::string::npos) continue;
     // A number that does not fit 32 bits is not counted.
     if (suffix - 1 > 10) continue;
     int64_t number = std::stoll(name.substr(name.size() - suffix + 1));

@@ -1,4 +1,5 @@
 #include "runtime/symbols.h"
+#include "platform/ascii_case.h"
 
 #include <unordered_map>
 
@@ -7,12 +8,7 @@
 namespace vorda {
 namespace {
 
-std::string Folded(std::string_view name) {
-  std::string out(name);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  return out;
-}
+std::string Folded(std::string_view name) { return platform::LowerAscii(name); }
 
 struct SymbolTable {
   std::unordered_map<std::string, Symbol> byFoldedName;

@@ -1,5 +1,6 @@
 // The message table: KEY=TEXT lines, first line in sorted order wins.
 #include "tools/messages.h"
+#include "platform/ascii_case.h"
 
 #include <optional>
 #include <unordered_map>
@@ -10,13 +11,9 @@
 namespace vorda::tools {
 namespace {
 
-unsigned char FoldCase(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
+unsigned char FoldCase(unsigned char c) { return static_cast<unsigned char>(platform::LowerAscii(static_cast<char>(c))); }
 
-std::string Folded(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(FoldCase(static_cast<unsigned char>(c)));
-  return out;
-}
+std::string Folded(std::string_view text) { return platform::LowerAscii(text); }
 
 // Case-insensitive three-way comparison of whole lines: the sort order of
 // the table.

@@ -1,0 +1,26 @@
+// Letter case in the kernel's texts: names, keys and paths compare without
+// regard to ASCII letter case; other bytes (Shift-JIS included) compare as
+// they are.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vorda::platform {
+
+inline char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
+
+inline std::string LowerAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = LowerAscii(c);
+  return out;
+}
+
+inline bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  return true;
+}
+
+}  // namespace vorda::platform

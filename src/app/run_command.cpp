@@ -25,14 +25,16 @@
 #include "runtime/objects.h"
 #include "runtime/process.h"
 #include "runtime/runtime_error.h"
+#include "tools/source_position.h"
 #include "tools/system_log.h"
 
 namespace vorda::app {
 namespace {
 
-// Console programs get roomier stacks than game objects' 1024 bytes, so that
-// ordinary recursion works.
-constexpr int32_t kConsoleStackSize = 256 * 1024;
+// A console program's main process gets a roomier stack than a game object's
+// 1024 bytes, so that ordinary recursion works. Other processes (those the
+// program makes, destructors) keep the default.
+constexpr int32_t kMainStackSize = 256 * 1024;
 
 struct Options {
   std::string kernelFolder;
@@ -57,8 +59,19 @@ bool Start(const Options& options) {
   tools::SetEchoToConsole(false);
   if (!StartKernel(options.kernelFolder)) return false;
   compiler::SetImplicitSuperclass(Kernel().object);
-  SetDefaultStackSize(kConsoleStackSize);
   return true;
+}
+
+// Runs the class body of a new instance of `cls` to its end; answers the
+// exit status (2 after a run-time error).
+int RunBody(TRTTI* cls) {
+  TValue main = TValue::Make(vtObject, RefOfObject(NewInstance(cls)));
+  TProcess* process = TProcess::Create(main, {}, "", kMainStackSize);
+  while (!process->Halted) Run(process, kDefaultSliceSteps);
+  int status = process->ResultCode == 2 ? 2 : 0;
+  TProcess::Free(process);
+  std::fflush(stdout);
+  return status;
 }
 
 }  // namespace
@@ -99,13 +112,7 @@ int RunRun(std::span<char*> args) {
     return 1;  // the compile errors were reported
   }
 
-  TValue main = TValue::Make(vtObject, RefOfObject(NewInstance(classes.front())));
-  TProcess* process = TProcess::Create(main, {}, "");
-  while (!process->Halted) Run(process, kDefaultSliceSteps);
-  int status = process->ResultCode == 2 ? 2 : 0;
-  TProcess::Free(process);
-  std::fflush(stdout);
-  return status;
+  return RunBody(classes.front());
 }
 
 int RunEval(std::span<char*> args) {
@@ -115,9 +122,15 @@ int RunEval(std::span<char*> args) {
     return 2;
   }
   if (!Start(options)) return 1;
-  int result = compiler::EvaluateText(options.rest[0], true);
-  std::fflush(stdout);
-  return result;
+  // The text is a class of its own, shown in reports as "<eval>".
+  const std::string name = "<eval>";
+  tools::ScopedSourceText readable(name, options.rest[0]);
+  auto* cls = new TRTTI("eval");
+  cls->sourcePath = name;
+  RootResource()->Add(cls);
+  tools::SetEchoToConsole(false);
+  if (compiler::CompileClassText(*cls, options.rest[0], true) || !cls->compiled) return 1;
+  return RunBody(cls);
 }
 
 }  // namespace vorda::app

@@ -75,6 +75,10 @@ bool CompileClass(TRTTI& cls, std::string_view source, bool report) {
   return CompileSource(cls, source, report, cls.sourcePath);
 }
 
+bool CompileClassText(TRTTI& cls, std::string_view source, bool report) {
+  return CompileSource(cls, source, report, cls.sourcePath);
+}
+
 int EvaluateText(std::string_view text, bool report) {
   auto cls = std::make_unique<TRTTI>("eval" + std::to_string(g_evaluations++));
   // The text is shown in reports as "<eval>", with lines and columns.

@@ -20,6 +20,10 @@ namespace vorda::compiler {
 // false and stays uncompiled, to be compiled again in a later pass.
 bool CompileClass(TRTTI& cls, std::string_view source, bool report);
 
+// Compiles a class from a text that is not read from its source path (the
+// path only names it in reports), without the "Compiling" line.
+bool CompileClassText(TRTTI& cls, std::string_view source, bool report);
+
 // Compiles `text` as a class "eval<n>" and runs its body to the end on a new
 // instance. Answers 1 when it did not compile, otherwise the process's result
 // code (0 normal, 2 ended by a run-time error, which was reported).

@@ -230,8 +230,25 @@ void TRTTI::FreePool() {
     --Stats().blocks;
   }
   pool_.clear();
-  firstReusable_ = 0;
+  reusable_ = {};
+  queued_.clear();
   instanceSize = -1;
+}
+
+int32_t TRTTI::FirstReusable() {
+  while (!reusable_.empty()) {
+    int32_t index = reusable_.top();
+    if (ObjectFromRef(pool_[index])->refCount <= 0) return index;
+    reusable_.pop();  // its count rose again: no longer reusable
+    queued_[index] = 0;
+  }
+  return -1;
+}
+
+int32_t TRTTI::AppendBlock(Ref block) {
+  pool_.push_back(block);
+  queued_.push_back(0);
+  return static_cast<int32_t>(pool_.size()) - 1;
 }
 
 void TRTTI::Reset() {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <queue>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,14 +98,21 @@ class TRTTI : public TResource {
   int32_t instancesCreated = 0;
   // Pool blocks (arena references of object blocks), in creation order.
   std::vector<Ref>& Pool() { return pool_; }
-  // Every pool block before this index holds a live object (count above 0),
-  // so the search for a reusable block starts here and finds the same block
-  // a scan from the start would.
-  int32_t FirstReusable() const { return firstReusable_; }
-  void SetFirstReusable(int32_t index) { firstReusable_ = index; }
+  // Blocks whose count may be 0 or below, smallest pool index first: every
+  // block that is reusable is among them (each count that falls to 0 puts
+  // its block here), and blocks whose count rose again are dropped when they
+  // come up. So the first reusable block is found without a scan, and it is
+  // the block a scan of the pool in order would choose.
   void NoteReusable(int32_t index) {
-    if (index < firstReusable_) firstReusable_ = index;
+    if (index < 0 || static_cast<size_t>(index) >= queued_.size() || queued_[index]) return;
+    queued_[index] = 1;
+    reusable_.push(index);
   }
+  // The pool index of the first reusable block, or -1. It stays noted, since
+  // it is reusable until the object made in it is stored.
+  int32_t FirstReusable();
+  // Appends a block to the pool; answers its index.
+  int32_t AppendBlock(Ref block);
   int32_t LiveInstanceCount() const;
 
   // The class as a script value (a native value designating the class).
@@ -124,7 +132,8 @@ class TRTTI : public TResource {
   bool destructorKnown_ = false;
   std::unique_ptr<TCompiledInfo> body_;
   std::vector<Ref> pool_;
-  int32_t firstReusable_ = 0;
+  std::priority_queue<int32_t, std::vector<int32_t>, std::greater<int32_t>> reusable_;
+  std::vector<uint8_t> queued_;  // per pool index: noted in reusable_
   TValue* valueCell_;
 };
 

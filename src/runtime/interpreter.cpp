@@ -93,6 +93,20 @@ TNormalFunction* CompiledMethodOrRaise(TFunction* method, const std::string& des
   return static_cast<TNormalFunction*>(method);
 }
 
+// l op r for two numbers of which at least one is a float, when the result
+// is an ordinary single: the common case stays inline. Answers false for
+// anything else (the full rules then apply, raising where they must).
+inline bool FastFloatArithmetic(uint32_t op, TValue& l, const TValue& r) {
+  if ((l.tag != vtFloat && l.tag != vtInt) || (r.tag != vtFloat && r.tag != vtInt)) return false;
+  double a = l.tag == vtInt ? static_cast<double>(l.IntPayload()) : l.FloatPayload();
+  double b = r.tag == vtInt ? static_cast<double>(r.IntPayload()) : r.FloatPayload();
+  double result = op == Op_Add ? a + b : op == Op_Sub ? a - b : a * b;
+  float single = static_cast<float>(result);
+  if (!std::isfinite(single)) return false;
+  l = TValue::Float(single);
+  return true;
+}
+
 // Executes instructions of the current process while it has steps left.
 void Execute(TProcess* const p) {
   uint32_t* pc = p->PC;
@@ -434,7 +448,7 @@ void Execute(TProcess* const p) {
       const TValue& r = sp[0];
       if (l.tag == vtInt && r.tag == vtInt) {
         l.payload += r.payload;
-      } else {
+      } else if (!FastFloatArithmetic(Op_Add, l, r)) {
         SYNC();
         Arithmetic(Op_Add, l, sp[0]);
       }
@@ -447,7 +461,7 @@ void Execute(TProcess* const p) {
       const TValue& r = sp[0];
       if (l.tag == vtInt && r.tag == vtInt) {
         l.payload -= r.payload;
-      } else {
+      } else if (!FastFloatArithmetic(Op_Sub, l, r)) {
         SYNC();
         Arithmetic(Op_Sub, l, sp[0]);
       }
@@ -460,7 +474,7 @@ void Execute(TProcess* const p) {
       const TValue& r = sp[0];
       if (l.tag == vtInt && r.tag == vtInt) {
         l.payload *= r.payload;
-      } else {
+      } else if (!FastFloatArithmetic(Op_Mul, l, r)) {
         SYNC();
         Arithmetic(Op_Mul, l, sp[0]);
       }
@@ -469,15 +483,29 @@ void Execute(TProcess* const p) {
       NEXT();
     }
     CASE(Op_Div) {
-      SYNC();
-      Arithmetic(Op_Div, sp[1], sp[0]);
+      TValue& l = sp[1];
+      const TValue& r = sp[0];
+      // An exact integer quotient stays inline; everything else (a float
+      // quotient, zero, -1) takes the full rules.
+      if (l.tag == vtInt && r.tag == vtInt && r.IntPayload() > 0 && l.IntPayload() % r.IntPayload() == 0) {
+        l = TValue::Int(l.IntPayload() / r.IntPayload());
+      } else {
+        SYNC();
+        Arithmetic(Op_Div, l, sp[0]);
+      }
       ++sp;
       pc += 1;
       NEXT();
     }
     CASE(Op_Mod) {
-      SYNC();
-      Arithmetic(Op_Mod, sp[1], sp[0]);
+      TValue& l = sp[1];
+      const TValue& r = sp[0];
+      if (l.tag == vtInt && r.tag == vtInt && r.IntPayload() > 0) {
+        l = TValue::Int(l.IntPayload() % r.IntPayload());
+      } else {
+        SYNC();
+        Arithmetic(Op_Mod, l, sp[0]);
+      }
       ++sp;
       pc += 1;
       NEXT();
@@ -552,8 +580,15 @@ void Execute(TProcess* const p) {
     CASE(Op_SubSubst) {
       TValue& reference = sp[1];
       if (reference.tag != vtRef) InvalidInstruction(op);
+      TValue& target = *SlotFromRef(reference.payload);
+      if (target.tag == vtInt && sp[0].tag == vtInt) {
+        target.payload = op == Op_AddSubst ? target.payload + sp[0].payload : target.payload - sp[0].payload;
+        ++sp;
+        pc += 1;
+        NEXT();
+      }
       SYNC();
-      AddSubstitute(op == Op_SubSubst, *SlotFromRef(reference.payload), sp[0]);
+      AddSubstitute(op == Op_SubSubst, target, sp[0]);
       ++sp;
       pc += 1;
       NEXT();
@@ -575,8 +610,16 @@ void Execute(TProcess* const p) {
     CASE(Op_JumpZero) {
       TValue v = *sp;
       ++sp;
-      Release(v);
-      if (IsTrue(v))
+      bool truth;
+      if (v.tag == vtFloat) {
+        truth = v.FloatPayload() != 0.0f && !std::isnan(v.FloatPayload());  // comparisons leave floats
+      } else if (v.tag == vtInt) {
+        truth = v.payload != 0;
+      } else {
+        Release(v);
+        truth = IsTrue(v);
+      }
+      if (truth)
         pc += 2;
       else
         pc += static_cast<int32_t>(pc[1]) / 4;

@@ -22,33 +22,24 @@ TfObject* NewInstance(TRTTI* cls) {
   if (cls->instanceSize < 0) {
     cls->instanceSize = static_cast<int32_t>(TfObject::kHeaderSize) + 8 * cls->Members().NameCount();
     cls->Pool().clear();
-    cls->SetFirstReusable(0);
   }
   ++cls->instancesCreated;
 
-  // The first reusable block in pool order (blocks before FirstReusable are
-  // all live); a new one when there is none.
-  std::vector<Ref>& pool = cls->Pool();
+  // The first reusable block in pool order; a new one when there is none.
   TfObject* object = nullptr;
   int32_t index = cls->FirstReusable();
-  for (; index < static_cast<int32_t>(pool.size()); ++index) {
-    TfObject* candidate = ObjectFromRef(pool[index]);
-    if (candidate->refCount <= 0) {
-      object = candidate;
-      break;
-    }
-  }
-  if (!object) {
+  if (index >= 0) {
+    object = ObjectFromRef(cls->Pool()[index]);
+  } else {
     void* block = ValueArena::Allocate(4 + static_cast<size_t>(cls->instanceSize));
     ++Stats().blocks;
-    pool.push_back(PointerToRef(block));
+    index = cls->AppendBlock(PointerToRef(block));
     object = ObjectFromRef(PointerToRef(block));
     object->cls = cls->GetHandle();
     object->refCount = -1;
-    index = static_cast<int32_t>(pool.size()) - 1;
     PoolIndexOf(object) = index;
+    cls->NoteReusable(index);  // reusable until the new object is stored
   }
-  cls->SetFirstReusable(index);  // this block stays reusable until it is stored
   // A block at exactly 0 still holds an object nothing refers to: finalise it now.
   if (object->refCount == 0) DestroyObject(object);
 

@@ -35,7 +35,8 @@ bool IsInside(const TProcess& p, const TValue* slot) { return slot >= p.Stack &&
 void SetDefaultStackSize(int32_t bytes) { g_defaultStackSize = bytes; }
 int32_t DefaultStackSize() { return g_defaultStackSize; }
 
-TProcess* TProcess::Create(const TValue& object, std::span<const TValue> args, std::string_view methodName) {
+TProcess* TProcess::Create(const TValue& object, std::span<const TValue> args, std::string_view methodName,
+                           int32_t requestedStackSize) {
   TfObject* target = ObjectOf(object);
   if (!target) RaiseRuntimeError(ToText(object) + Translate(" is not Object."));
   TRTTI* cls = target->Class();
@@ -57,7 +58,7 @@ TProcess* TProcess::Create(const TValue& object, std::span<const TValue> args, s
 
   // The first frame must fit the block: the header, the arguments, the
   // receiver and the locals.
-  int32_t stackSize = (std::max(g_defaultStackSize, 0) + 7) & ~7;
+  int32_t stackSize = (std::max(requestedStackSize > 0 ? requestedStackSize : g_defaultStackSize, 0) + 7) & ~7;
   int32_t argc = static_cast<int32_t>(args.size());
   int32_t locals = method ? method->LocalCount() : 0;
   int64_t needed = 8 * static_cast<int64_t>(argc) + 48 + 8 * static_cast<int64_t>(std::max(locals - 1, 0));

@@ -42,8 +42,10 @@ class TProcess : public NativeObject {
   // A process for `object`'s method `methodName` (the class body when empty;
   // the constructor or destructor for those names, the class body when the
   // class has none) with the given arguments. Raises "Method<name> is
-  // undefined." when the class has no such method.
-  static TProcess* Create(const TValue& object, std::span<const TValue> args, std::string_view methodName);
+  // undefined." when the class has no such method. The stack gets the
+  // default size (see SetDefaultStackSize) unless `stackSize` is given.
+  static TProcess* Create(const TValue& object, std::span<const TValue> args, std::string_view methodName,
+                          int32_t stackSize = 0);
   // Kills the process and frees it (deferred to the end of its slice when it
   // is running right now).
   static void Free(TProcess* process);

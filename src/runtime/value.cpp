@@ -157,7 +157,11 @@ float CompareValues(const TValue& left, const TValue& right) {
       if (right.tag == vtFloat) return left.FloatPayload() - right.FloatPayload();
       return 1.0f;
     case vtObject:
-      if (const std::string* text = StringObjectText(left)) return *text == ToText(right) ? 0.0f : 1.0f;
+      if (const std::string* text = StringObjectText(left)) {
+        // Two strings compare their texts in place, without making copies.
+        if (const std::string* other = StringObjectText(right)) return *text == *other ? 0.0f : 1.0f;
+        return *text == ToText(right) ? 0.0f : 1.0f;
+      }
       return (right.tag == vtObject && right.payload == left.payload) ? 0.0f : 1.0f;
     default:
       return 1.0f;

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "app/console.h"
 #include "compiler/source_evaluation.h"
 #include "platform/file_system.h"
 #include "platform/text_encoding.h"
@@ -19,10 +20,7 @@
 namespace vorda::app {
 namespace {
 
-void PrintUtf8(const std::string& sjis) {
-  const std::string utf8 = platform::SjisToUtf8(sjis);
-  std::fwrite(utf8.data(), 1, utf8.size(), stdout);
-}
+void PrintUtf8(const std::string& sjis) { app::PrintUtf8(stdout, sjis); }
 
 void PrintListing(const TCompiledInfo* code) {
   if (!code) return;
@@ -52,16 +50,12 @@ int RunDisasm(std::span<char*> args) {
     std::fprintf(stderr, "Usage: vorda disasm FILE.vorda\n");
     return 2;
   }
-  const std::string path = args[0];
-  auto resolved = platform::FindPathIgnoringCase(path);
-  auto text = resolved ? platform::ReadWholeFile(*resolved) : std::nullopt;
-  if (!text) {
-    std::fprintf(stderr, "vorda disasm: cannot read '%s'\n", path.c_str());
-    return 2;
-  }
+  std::string file;
+  auto text = ReadSourceArgument("disasm", args[0], &file);
+  if (!text) return 2;
   std::unique_ptr<TResource> root = BareKernel();
-  auto* cls = new TRTTI(BaseName(ToKernelPath(*resolved)));
-  cls->sourcePath = ToKernelPath(*resolved);
+  auto* cls = new TRTTI(BaseName(ToKernelPath(file)));
+  cls->sourcePath = ToKernelPath(file);
   FindList("usr")->Add(cls);
   tools::SetEchoToConsole(false);  // the listing alone goes to standard output
   bool failed = compiler::CompileClass(*cls, *text, true) || !cls->compiled;

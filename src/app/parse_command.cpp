@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "app/console.h"
 #include "compiler/parse_tree_listing.h"
 #include "compiler/source_parse.h"
 #include "platform/file_system.h"
@@ -14,11 +15,6 @@
 
 namespace vorda::app {
 namespace {
-
-void PrintUtf8(std::FILE* stream, const std::string& sjis) {
-  const std::string utf8 = platform::SjisToUtf8(sjis);
-  std::fwrite(utf8.data(), 1, utf8.size(), stream);
-}
 
 // The line that holds the error and a caret under the error's column. Tabs
 // are kept so the caret lines up; a double-byte character is two columns.
@@ -44,12 +40,8 @@ int RunParse(std::span<char*> args) {
     return 2;
   }
   const std::string path = args[0];
-  auto resolved = platform::FindPathIgnoringCase(path);
-  auto text = resolved ? platform::ReadWholeFile(*resolved) : std::nullopt;
-  if (!text) {
-    std::fprintf(stderr, "vorda parse: cannot read '%s'\n", path.c_str());
-    return 2;
-  }
+  auto text = ReadSourceArgument("parse", path);
+  if (!text) return 2;
 
   compiler::TSourceParse parsed = compiler::ParseSource(*text);
   if (parsed.Ok()) {

@@ -178,14 +178,19 @@ TFunction* TRTTI::DynamicLookup(Symbol name, uint32_t& hint) const {
   return nullptr;
 }
 
+namespace {
+// The last method of the list for which `is` holds, or nullptr.
+template <class Predicate>
+TFunction* LastMethod(const std::vector<TFunction*>& methods, Predicate is) {
+  for (size_t i = methods.size(); i-- > 0;)
+    if (is(methods[i])) return methods[i];
+  return nullptr;
+}
+}  // namespace
+
 TFunction* TRTTI::Constructor() {
   if (!constructorKnown_) {
-    constructor_ = nullptr;
-    for (size_t i = methods_.size(); i-- > 0;)
-      if (methods_[i]->IsConstructor()) {
-        constructor_ = methods_[i];
-        break;
-      }
+    constructor_ = LastMethod(methods_, [](const TFunction* m) { return m->IsConstructor(); });
     constructorKnown_ = true;
   }
   return constructor_;
@@ -193,12 +198,7 @@ TFunction* TRTTI::Constructor() {
 
 TFunction* TRTTI::Destructor() {
   if (!destructorKnown_) {
-    destructor_ = nullptr;
-    for (size_t i = methods_.size(); i-- > 0;)
-      if (methods_[i]->IsDestructor()) {
-        destructor_ = methods_[i];
-        break;
-      }
+    destructor_ = LastMethod(methods_, [](const TFunction* m) { return m->IsDestructor(); });
     destructorKnown_ = true;
   }
   return destructor_;

@@ -25,8 +25,11 @@ void EmitPushInt(std::vector<uint32_t>& code, int32_t value) {
   Emit(code, {Op_Push, vtInt, static_cast<uint32_t>(value)});
 }
 
-// body: var i = 0; while (i < N) i += 1; as the compiler lays it out.
-std::vector<uint32_t> CountingLoop() {
+// A method body as the compiler lays it out:
+//   var i; i = 0; while (i < N) { <step> } return i;
+// where `step` is written by the caller and must leave the stack as it was.
+template <class Step>
+std::vector<uint32_t> CountedLoop(Step step) {
   std::vector<uint32_t> code;
   Emit(code, {Op_LocalValPtr, 0});
   EmitPushInt(code, 0);
@@ -37,9 +40,7 @@ std::vector<uint32_t> CountingLoop() {
   Emit(code, {Op_LT});
   size_t exitJump = code.size();
   Emit(code, {Op_JumpZero, 0});
-  Emit(code, {Op_LocalValPtr, 0});
-  EmitPushInt(code, 1);
-  Emit(code, {Op_AddSubst, Op_Pop});
+  step(code);
   Emit(code, {Op_Jump, static_cast<uint32_t>(static_cast<int32_t>(loop - code.size()) * 4)});
   code[exitJump + 1] = static_cast<uint32_t>((code.size() - exitJump) * 4);
   Emit(code, {Op_LocalValPtr, 0, Op_Deref, Op_Ret, Op_Halt});
@@ -47,26 +48,22 @@ std::vector<uint32_t> CountingLoop() {
   return code;
 }
 
-// inc(x) { return x + 1; } and a loop calling it N times by slot.
+// i += 1
+std::vector<uint32_t> CountingLoop() {
+  return CountedLoop([](std::vector<uint32_t>& code) {
+    Emit(code, {Op_LocalValPtr, 0});
+    EmitPushInt(code, 1);
+    Emit(code, {Op_AddSubst, Op_Pop});
+  });
+}
+
+// inc(x) { return x + 1; } and a loop calling it by slot: i = inc(i)
 std::vector<uint32_t> IncMethod() { return {12, 0, 38, Op_Push, vtInt, 1, Op_Add, Op_Ret, Op_PushThis, Op_Ret, Op_Halt}; }
 
 std::vector<uint32_t> CallLoop(uint32_t incSlot) {
-  std::vector<uint32_t> code;
-  Emit(code, {Op_LocalValPtr, 0});
-  EmitPushInt(code, 0);
-  Emit(code, {Op_Subst, Op_Pop});
-  size_t loop = code.size();
-  Emit(code, {Op_LocalValPtr, 0, Op_Deref});
-  EmitPushInt(code, kIterations);
-  Emit(code, {Op_LT});
-  size_t exitJump = code.size();
-  Emit(code, {Op_JumpZero, 0});
-  Emit(code, {Op_LocalValPtr, 0, Op_PushThis, Op_LocalValPtr, 0, Op_Deref, Op_SCall, 1, incSlot, Op_Subst, Op_Pop});
-  Emit(code, {Op_Jump, static_cast<uint32_t>(static_cast<int32_t>(loop - code.size()) * 4)});
-  code[exitJump + 1] = static_cast<uint32_t>((code.size() - exitJump) * 4);
-  Emit(code, {Op_LocalValPtr, 0, Op_Deref, Op_Ret, Op_Halt});
-  FuseInstructions(code);
-  return code;
+  return CountedLoop([incSlot](std::vector<uint32_t>& code) {
+    Emit(code, {Op_LocalValPtr, 0, Op_PushThis, Op_LocalValPtr, 0, Op_Deref, Op_SCall, 1, incSlot, Op_Subst, Op_Pop});
+  });
 }
 
 struct Setup {

@@ -443,45 +443,26 @@ void Execute(TProcess* const p) {
     }
 
     // ---- arithmetic and comparison ----
-    CASE(Op_Add) {
-      TValue& l = sp[1];
-      const TValue& r = sp[0];
-      if (l.tag == vtInt && r.tag == vtInt) {
-        l.payload += r.payload;
-      } else if (!FastFloatArithmetic(Op_Add, l, r)) {
-        SYNC();
-        Arithmetic(Op_Add, l, sp[0]);
-      }
-      ++sp;
-      pc += 1;
-      NEXT();
-    }
-    CASE(Op_Sub) {
-      TValue& l = sp[1];
-      const TValue& r = sp[0];
-      if (l.tag == vtInt && r.tag == vtInt) {
-        l.payload -= r.payload;
-      } else if (!FastFloatArithmetic(Op_Sub, l, r)) {
-        SYNC();
-        Arithmetic(Op_Sub, l, sp[0]);
-      }
-      ++sp;
-      pc += 1;
-      NEXT();
-    }
-    CASE(Op_Mul) {
-      TValue& l = sp[1];
-      const TValue& r = sp[0];
-      if (l.tag == vtInt && r.tag == vtInt) {
-        l.payload *= r.payload;
-      } else if (!FastFloatArithmetic(Op_Mul, l, r)) {
-        SYNC();
-        Arithmetic(Op_Mul, l, sp[0]);
-      }
-      ++sp;
-      pc += 1;
-      NEXT();
-    }
+// + - * on two ints wrap inline, the common float cases stay inline, and
+// everything else takes the full rules.
+#define ARITHMETIC_CASE(opcode, wrappingOperator)              \
+  CASE(opcode) {                                               \
+    TValue& l = sp[1];                                         \
+    const TValue& r = sp[0];                                   \
+    if (l.tag == vtInt && r.tag == vtInt) {                    \
+      l.payload wrappingOperator r.payload;                    \
+    } else if (!FastFloatArithmetic(opcode, l, r)) {           \
+      SYNC();                                                  \
+      Arithmetic(opcode, l, sp[0]);                            \
+    }                                                          \
+    ++sp;                                                      \
+    pc += 1;                                                   \
+    NEXT();                                                    \
+  }
+    ARITHMETIC_CASE(Op_Add, +=)
+    ARITHMETIC_CASE(Op_Sub, -=)
+    ARITHMETIC_CASE(Op_Mul, *=)
+#undef ARITHMETIC_CASE
     CASE(Op_Div) {
       TValue& l = sp[1];
       const TValue& r = sp[0];

@@ -57,6 +57,13 @@ void ReportUndefinedMember(Symbol name) {
   ReportNonFatal(Translate("Variable") + SymbolName(name) + Translate(" is not defined."));
 }
 
+// A reference to the scratch value, set to error 0: the target of a member
+// reference that has no real member.
+TValue ScratchErrorReference() {
+  SetError(ScratchValue(), 0);
+  return TValue::Make(vtRef, PointerToRef(&ScratchValue()));
+}
+
 [[noreturn]] void RaiseNativeCalledDynamically(Symbol name) {
   RaiseRuntimeError(Translate(tools::Native("Native関数")) + SymbolName(name) + Translate(" cannot be invoked."));
 }
@@ -204,8 +211,7 @@ void Execute(TProcess* const p) {
       if (v.tag != vtObject) {
         SYNC();
         ReportFieldOfNonObject(v, 0);
-        SetError(ScratchValue(), 0);
-        *sp = TValue::Make(vtRef, PointerToRef(&ScratchValue()));
+        *sp = ScratchErrorReference();
       } else {
         *sp = TValue::Make(vtRef, PointerToRef(&ObjectFromRef(v.payload)->Member(static_cast<int32_t>(pc[1]))));
         Release(v);
@@ -224,8 +230,7 @@ void Execute(TProcess* const p) {
         } else {
           SYNC();
           ReportUndefinedMember(name);
-          SetError(ScratchValue(), 0);
-          *sp = TValue::Make(vtRef, PointerToRef(&ScratchValue()));
+          *sp = ScratchErrorReference();
           pc[2] = 0;
         }
         Release(v);
@@ -234,8 +239,7 @@ void Execute(TProcess* const p) {
           SYNC();
           ReportFieldOfNonObject(v, name);
         }
-        SetError(ScratchValue(), 0);
-        *sp = TValue::Make(vtRef, PointerToRef(&ScratchValue()));
+        *sp = ScratchErrorReference();
       }
       pc += 3;
       NEXT();
@@ -265,8 +269,7 @@ void Execute(TProcess* const p) {
       } else {
         SYNC();
         ReportFieldOfNonObject(*thisSlot, 0);
-        SetError(ScratchValue(), 0);
-        *sp = TValue::Make(vtRef, PointerToRef(&ScratchValue()));
+        *sp = ScratchErrorReference();
       }
       pc += 3;
       NEXT();

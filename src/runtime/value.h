@@ -39,11 +39,11 @@ struct TValue {
   int32_t IntPayload() const { return static_cast<int32_t>(payload); }
   float FloatPayload() const { return std::bit_cast<float>(payload); }
 
+  // Built as one 64-bit word (tag in the low byte, zero padding, payload in
+  // the high half) so that a new value stays in a register; byte-wise stores
+  // followed by a whole-value load stall the store buffer on every push.
   static TValue Make(TVType tag, uint32_t payload) {
-    TValue v;
-    v.tag = tag;
-    v.payload = payload;
-    return v;
+    return std::bit_cast<TValue>(static_cast<uint64_t>(tag) | static_cast<uint64_t>(payload) << 32);
   }
   static TValue Int(int32_t i) { return Make(vtInt, static_cast<uint32_t>(i)); }
   static TValue Float(float f) { return Make(vtFloat, std::bit_cast<uint32_t>(f)); }
@@ -53,6 +53,7 @@ struct TValue {
 };
 static_assert(sizeof(TValue) == 8, "TValue is part of the code format: exactly 8 bytes");
 static_assert(sizeof(TVType) == 1);
+static_assert(std::endian::native == std::endian::little, "TValue::Make puts the tag in the low byte");
 
 struct TfObject {
   int32_t refCount;   // -1: a free pool block; 0 or more: live

@@ -100,14 +100,15 @@ TNormalFunction* CompiledMethodOrRaise(TFunction* method, const std::string& des
   return static_cast<TNormalFunction*>(method);
 }
 
-// l op r for two numbers of which at least one is a float, when the result
-// is an ordinary single: the common case stays inline. Answers false for
+// l op r (+ - * /) for two numbers of which at least one is a float, when
+// the result is an ordinary single: the common case stays inline. Answers false for
 // anything else (the full rules then apply, raising where they must).
 inline bool FastFloatArithmetic(uint32_t op, TValue& l, const TValue& r) {
   if ((l.tag != vtFloat && l.tag != vtInt) || (r.tag != vtFloat && r.tag != vtInt)) return false;
   double a = l.tag == vtInt ? static_cast<double>(l.IntPayload()) : l.FloatPayload();
   double b = r.tag == vtInt ? static_cast<double>(r.IntPayload()) : r.FloatPayload();
-  double result = op == Op_Add ? a + b : op == Op_Sub ? a - b : a * b;
+  if (op == Op_Div && b == 0) return false;  // the full rules raise
+  double result = op == Op_Add ? a + b : op == Op_Sub ? a - b : op == Op_Mul ? a * b : a / b;
   float single = static_cast<float>(result);
   if (!std::isfinite(single)) return false;
   l = TValue::Float(single);
@@ -469,11 +470,20 @@ void Execute(TProcess* const p) {
     CASE(Op_Div) {
       TValue& l = sp[1];
       const TValue& r = sp[0];
-      // An exact integer quotient stays inline; everything else (a float
-      // quotient, zero, -1) takes the full rules.
-      if (l.tag == vtInt && r.tag == vtInt && r.IntPayload() > 0 && l.IntPayload() % r.IntPayload() == 0) {
-        l = TValue::Int(l.IntPayload() / r.IntPayload());
+      // Two ints give an int when the quotient is exact and a single
+      // otherwise; a float operand gives a single. Zero, -1 (which may wrap)
+      // and results that are not ordinary singles take the full rules.
+      bool done = false;
+      if (l.tag == vtInt && r.tag == vtInt) {
+        int32_t a = l.IntPayload(), b = r.IntPayload();
+        if (b != 0 && b != -1) {
+          l = a % b == 0 ? TValue::Int(a / b) : TValue::Float(static_cast<float>(static_cast<double>(a) / b));
+          done = true;
+        }
       } else {
+        done = FastFloatArithmetic(Op_Div, l, r);
+      }
+      if (!done) {
         SYNC();
         Arithmetic(Op_Div, l, sp[0]);
       }
@@ -494,33 +504,34 @@ void Execute(TProcess* const p) {
       pc += 1;
       NEXT();
     }
-    CASE(Op_GT)
-    CASE(Op_GTE)
-    CASE(Op_LT)
-    CASE(Op_LTE)
-    CASE(Op_EQ)
-    CASE(Op_NEQ) {
-      TValue& l = sp[1];
-      TValue& r = sp[0];
-      Release(l);
-      Release(r);
-      float d = (l.tag == vtInt && r.tag == vtInt)
-                    ? static_cast<float>(static_cast<int64_t>(l.IntPayload()) - r.IntPayload())
-                    : CompareValues(l, r);
-      bool holds;
-      switch (op) {
-        case Op_GT: holds = d > 0; break;
-        case Op_GTE: holds = d >= 0; break;
-        case Op_LT: holds = !(d >= 0); break;
-        case Op_LTE: holds = !(d > 0); break;
-        case Op_EQ: holds = d == 0; break;
-        default: holds = d != 0; break;
-      }
-      l = TValue::Float(holds ? 1.0f : 0.0f);
-      ++sp;
-      pc += 1;
-      NEXT();
-    }
+// Comparisons leave 1.0 or 0.0. Two ints compare directly (the sign of
+// their difference is the order); anything else goes through CompareValues,
+// whose result the test reads (a NaN difference counts as "less").
+#define COMPARE_CASE(opcode, intOperator, holdsForDifference)   \
+  CASE(opcode) {                                               \
+    TValue& l = sp[1];                                         \
+    TValue& r = sp[0];                                         \
+    bool holds;                                                \
+    if (l.tag == vtInt && r.tag == vtInt) {                    \
+      holds = l.IntPayload() intOperator r.IntPayload();       \
+    } else {                                                   \
+      Release(l);                                              \
+      Release(r);                                              \
+      float d = CompareValues(l, r);                           \
+      holds = (holdsForDifference);                            \
+    }                                                          \
+    l = TValue::Float(holds ? 1.0f : 0.0f);                    \
+    ++sp;                                                      \
+    pc += 1;                                                   \
+    NEXT();                                                    \
+  }
+    COMPARE_CASE(Op_GT, >, d > 0)
+    COMPARE_CASE(Op_GTE, >=, d >= 0)
+    COMPARE_CASE(Op_LT, <, !(d >= 0))
+    COMPARE_CASE(Op_LTE, <=, !(d > 0))
+    COMPARE_CASE(Op_EQ, ==, d == 0)
+    COMPARE_CASE(Op_NEQ, !=, d != 0)
+#undef COMPARE_CASE
     CASE(Op_And)
     CASE(Op_Or) {
       pc += 1;

@@ -230,24 +230,21 @@ void TRTTI::FreePool() {
     --Stats().blocks;
   }
   pool_.clear();
-  reusable_ = {};
-  queued_.clear();
+  reusable_.Clear();
   instanceSize = -1;
 }
 
 int32_t TRTTI::FirstReusable() {
-  while (!reusable_.empty()) {
-    int32_t index = reusable_.top();
-    if (ObjectFromRef(pool_[index])->refCount <= 0) return index;
-    reusable_.pop();  // its count rose again: no longer reusable
-    queued_[index] = 0;
+  for (int32_t index = reusable_.Lowest(); index >= 0; index = reusable_.Lowest()) {
+    if (static_cast<size_t>(index) < pool_.size() && ObjectFromRef(pool_[index])->refCount <= 0) return index;
+    reusable_.Erase(index);  // its count rose again: no longer reusable
   }
   return -1;
 }
 
 int32_t TRTTI::AppendBlock(Ref block) {
   pool_.push_back(block);
-  queued_.push_back(0);
+  reusable_.Reserve(static_cast<int32_t>(pool_.size()));
   return static_cast<int32_t>(pool_.size()) - 1;
 }
 

@@ -7,13 +7,13 @@
 
 #include <cstdint>
 #include <functional>
-#include <queue>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "runtime/compiled_info.h"
 #include "runtime/function.h"
+#include "runtime/lowest_index_set.h"
 #include "runtime/native_object.h"
 #include "runtime/resource.h"
 #include "runtime/symbols.h"
@@ -104,9 +104,7 @@ class TRTTI : public TResource {
   // come up. So the first reusable block is found without a scan, and it is
   // the block a scan of the pool in order would choose.
   void NoteReusable(int32_t index) {
-    if (index < 0 || static_cast<size_t>(index) >= queued_.size() || queued_[index]) return;
-    queued_[index] = 1;
-    reusable_.push(index);
+    if (index >= 0 && static_cast<size_t>(index) < pool_.size()) reusable_.Insert(index);
   }
   // The pool index of the first reusable block, or -1. It stays noted, since
   // it is reusable until the object made in it is stored.
@@ -132,8 +130,7 @@ class TRTTI : public TResource {
   bool destructorKnown_ = false;
   std::unique_ptr<TCompiledInfo> body_;
   std::vector<Ref> pool_;
-  std::priority_queue<int32_t, std::vector<int32_t>, std::greater<int32_t>> reusable_;
-  std::vector<uint8_t> queued_;  // per pool index: noted in reusable_
+  TLowestIndexSet reusable_;  // pool indexes noted as reusable
   TValue* valueCell_;
 };
 

@@ -520,6 +520,14 @@ void Execute(TProcess* const p) {
       float d = CompareValues(l, r);                           \
       holds = (holdsForDifference);                            \
     }                                                          \
+    if (pc[1] == Op_JumpZero && steps > 0) {                   \
+      /* The jump that follows takes the result at once: both   \
+         steps are counted, the 1.0 or 0.0 is never stored. */  \
+      --steps;                                                 \
+      sp += 2;                                                 \
+      pc += holds ? 3 : 1 + static_cast<int32_t>(pc[2]) / 4;   \
+      NEXT();                                                  \
+    }                                                          \
     l = TValue::Float(holds ? 1.0f : 0.0f);                    \
     ++sp;                                                      \
     pc += 1;                                                   \
@@ -565,6 +573,14 @@ void Execute(TProcess* const p) {
       TValue& target = *SlotFromRef(reference.payload);
       Release(target);
       target = v;
+      if (pc[1] == Op_Pop && steps > 0) {
+        // An assignment statement: the Pop that follows would release the
+        // copy this retains, so neither happens; both steps are counted.
+        --steps;
+        sp += 2;
+        pc += 2;
+        NEXT();
+      }
       sp[1] = v;
       Retain(v);
       ++sp;
@@ -578,6 +594,12 @@ void Execute(TProcess* const p) {
       TValue& target = *SlotFromRef(reference.payload);
       if (target.tag == vtInt && sp[0].tag == vtInt) {
         target.payload = op == Op_AddSubst ? target.payload + sp[0].payload : target.payload - sp[0].payload;
+        if (pc[1] == Op_Pop && steps > 0) {
+          --steps;  // the Pop that follows drops the reference: nothing to release
+          sp += 2;
+          pc += 2;
+          NEXT();
+        }
         ++sp;
         pc += 1;
         NEXT();

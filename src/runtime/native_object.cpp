@@ -13,7 +13,12 @@ std::vector<Handle>& FreeHandles() {
 size_t g_live = 0;
 }  // namespace
 
-NativeObject::NativeObject(NativeKind kind) : kind_(kind) {
+NativeObject::NativeObject(NativeKind kind) : handle_(0), kind_(kind) { Register(); }
+
+NativeObject::~NativeObject() { Unregister(); }
+
+void NativeObject::Register() {
+  if (handle_ != 0) return;
   auto& table = handle_detail::g_table.entries;
   auto& free = FreeHandles();
   if (!free.empty()) {
@@ -27,9 +32,11 @@ NativeObject::NativeObject(NativeKind kind) : kind_(kind) {
   ++g_live;
 }
 
-NativeObject::~NativeObject() {
+void NativeObject::Unregister() {
+  if (handle_ == 0) return;
   handle_detail::g_table.entries[handle_] = nullptr;
   FreeHandles().push_back(handle_);
+  handle_ = 0;
   --g_live;
 }
 

@@ -41,6 +41,13 @@ class NativeObject {
   Handle GetHandle() const { return handle_; }
   NativeKind Kind() const { return kind_; }
 
+ protected:
+  // For an object kept for reuse after its owner let it go: its handle stops
+  // designating it (handle 0) until it is registered again, with whatever
+  // handle a new object would get.
+  void Unregister();
+  void Register();
+
  private:
   Handle handle_;
   NativeKind kind_;

@@ -55,10 +55,9 @@ TfObject* NewInstance(TRTTI* cls) {
 
 void DestroyObject(TfObject* object) {
   TRTTI* cls = object->Class();
-  if (cls && cls->Destructor()) {
-    TValue self = TValue::Make(vtObject, RefOfObject(object));
+  if (TFunction* destructor = cls ? cls->Destructor() : nullptr) {
     try {
-      TProcess* process = TProcess::Create(self, {}, "destructor");
+      TProcess* process = TProcess::CreateForMethod(object, destructor, "destructor", {});
       Run(process, kDefaultSliceSteps);  // a destructor that suspends is not resumed
       TProcess::Free(process);
     } catch (const ERuntimeError& error) {

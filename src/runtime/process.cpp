@@ -15,6 +15,7 @@ using tools::Translate;
 namespace {
 
 int32_t g_defaultStackSize = 1024;
+TProcess* g_spare = nullptr;  // a freed process kept for the next Create
 
 // The code a process runs when its class has no body code: push 0.0, halt.
 TCompiledInfo& EmptyBody() {
@@ -43,15 +44,23 @@ TProcess* TProcess::Create(const TValue& object, std::span<const TValue> args, s
 
   TFunction* found = nullptr;
   if (!methodName.empty()) {
+    static const Symbol constructorName = Intern("constructor");
+    static const Symbol destructorName = Intern("destructor");
     Symbol name = Intern(methodName);
-    if (name == Intern("constructor"))
+    if (name == constructorName)
       found = cls->Constructor();
-    else if (name == Intern("destructor"))
+    else if (name == destructorName)
       found = cls->Destructor();
     else if (!(found = cls->FindMethod(name)))
       RaiseRuntimeError(Translate("Method") + std::string(methodName) + Translate(" is undefined."));
   }
-  auto* method = dynamic_cast<TNormalFunction*>(found);
+  return CreateForMethod(target, found, methodName, args, requestedStackSize);
+}
+
+TProcess* TProcess::CreateForMethod(TfObject* target, TFunction* found, std::string_view methodName,
+                                    std::span<const TValue> args, int32_t requestedStackSize) {
+  TRTTI* cls = target->Class();
+  auto* method = found && !found->IsNative() ? static_cast<TNormalFunction*>(found) : nullptr;
   if (found && (!method || !method->Code()))
     RaiseRuntimeError(Translate(tools::Native("Native関数")) + std::string(methodName) +
                       Translate(" cannot be invoked."));
@@ -64,12 +73,15 @@ TProcess* TProcess::Create(const TValue& object, std::span<const TValue> args, s
   int64_t needed = 8 * static_cast<int64_t>(argc) + 48 + 8 * static_cast<int64_t>(std::max(locals - 1, 0));
   if (needed > stackSize) RaiseRuntimeError(Translate("Stack Overflow."));
 
-  auto* p = new TProcess();
-  p->StackSize = stackSize;
+  TProcess* p = TakeSpare(stackSize);
+  if (!p) {
+    p = new TProcess();
+    p->StackSize = stackSize;
+    p->Stack = static_cast<TValue*>(ValueArena::Allocate(stackSize));
+  }
   ++Stats().processes;
   ++Stats().stacks;
   ++Stats().blocks;
-  p->Stack = static_cast<TValue*>(ValueArena::Allocate(stackSize));
   TValue* end = p->StackEnd();
   p->FP = end - argc - 6;  // block end - 8 argc - 48
   TValue* receiver = end - 1;
@@ -79,6 +91,8 @@ TProcess* TProcess::Create(const TValue& object, std::span<const TValue> args, s
   header->argc = argc;
   header->receiver = PointerToRef(receiver);
   header->callerFP = 0;
+  // A reused stack still holds the values of its last run (released by then).
+  for (int32_t i = 0; i <= argc; ++i) receiver[-i] = TValue{};
   SetObject(*receiver, target);
   for (int32_t i = 0; i < argc; ++i) Assign(receiver[-(i + 1)], &args[i]);
   p->ThisSlot = receiver;
@@ -94,11 +108,15 @@ TProcess* TProcess::Create(const TValue& object, std::span<const TValue> args, s
   return p;
 }
 
-TProcess::~TProcess() {
-  ValueArena::Free(Stack, StackSize);
-  --Stats().processes;
-  --Stats().stacks;
-  --Stats().blocks;
+TProcess::~TProcess() { ValueArena::Free(Stack, StackSize); }
+
+TProcess* TProcess::TakeSpare(int32_t stackSize) {
+  TProcess* spare = g_spare;
+  if (!spare || spare->StackSize != stackSize) return nullptr;
+  g_spare = nullptr;
+  spare->ResetState();
+  spare->Register();
+  return spare;
 }
 
 void TProcess::Free(TProcess* process) {
@@ -108,7 +126,30 @@ void TProcess::Free(TProcess* process) {
     process->freeRequested = true;
     return;
   }
+  --Stats().processes;
+  --Stats().stacks;
+  --Stats().blocks;
+  // Destructors run one short process per dead object: keeping the last
+  // freed process (its handle and its stack) for the next spares a
+  // registration, an allocation and the clearing of a whole stack each time.
+  // While kept it stays as Kill left it (halted, stack released) and its
+  // handle designates nothing, as the handle of a deleted process would.
+  if (!g_spare && process->StackSize == g_defaultStackSize) {
+    process->Unregister();
+    g_spare = process;
+    return;
+  }
   delete process;
+}
+
+void TProcess::ResetState() {
+  StepsLeft = SliceSteps = 0;
+  YieldRequested = Halted = Released = ResultCode = 0;
+  FP = SP = ThisSlot = FinalValue = nullptr;
+  PC = nullptr;
+  Point[0] = Point[1] = Point[2] = 0;
+  runningDepth = 0;
+  freeRequested = false;
 }
 
 void TProcess::Suspend() {

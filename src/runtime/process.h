@@ -22,6 +22,7 @@
 
 namespace vorda {
 
+class TFunction;
 class TNormalFunction;
 class TCompiledInfo;
 
@@ -46,6 +47,11 @@ class TProcess : public NativeObject {
   // default size (see SetDefaultStackSize) unless `stackSize` is given.
   static TProcess* Create(const TValue& object, std::span<const TValue> args, std::string_view methodName,
                           int32_t stackSize = 0);
+  // The same for a method already found on the object's class (nullptr:
+  // the class body), as the destructor and the collector's mark method are
+  // run: no lookup by name. `methodName` only serves the error text.
+  static TProcess* CreateForMethod(TfObject* target, TFunction* method, std::string_view methodName,
+                                   std::span<const TValue> args, int32_t stackSize = 0);
   // Kills the process and frees it (deferred to the end of its slice when it
   // is running right now).
   static void Free(TProcess* process);
@@ -97,6 +103,10 @@ class TProcess : public NativeObject {
  private:
   TProcess() : NativeObject(NativeKind::Process) {}
   ~TProcess() override;
+  // The kept process when its stack has this size (it is no longer kept).
+  static TProcess* TakeSpare(int32_t stackSize);
+  // Back to the state of a new process; the stack block stays.
+  void ResetState();
 };
 
 // The stack size given to processes made from now on (bytes; 1024 at start).

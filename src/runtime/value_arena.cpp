@@ -77,6 +77,9 @@ void ValueArena::Initialize() {
     std::fprintf(stderr, "vorda: cannot reserve memory for script values\n");
     std::abort();
   }
+  // Values are touched densely from the bottom up: huge pages spare the
+  // first touch of every 4 KiB page a fault of its own.
+  madvise(region, size, MADV_HUGEPAGE);
   arena_detail::g_base = static_cast<char*>(region);
   State().capacity = size;
   // Offset 0 stays unused so that reference 0 means "none".

@@ -51,6 +51,55 @@ TEST_F(ProcessTest, BudgetCountsEveryInstructionAndPreemptionResumesInPlace) {
   EXPECT_FALSE(p->Halted);
 }
 
+// Instructions that complete together with the one after them (a comparison
+// and its conditional jump, an assignment or increment and its Pop) must
+// still stop wherever the budget runs out, whatever the slice sizes.
+TEST_F(ProcessTest, EverySliceBoundaryFallsBetweenTheSameInstructions) {
+  // n = 0; while (n < 4) { count(); n += 1; } halt
+  Assembler code;
+  code.Op(Op_PushThis).Op(Op_SMemberValPtr, {0}).PushInt(0).Op(Op_Subst).Op(Op_Pop);
+  int32_t top = code.Here();
+  code.Op(Op_PushThis).Op(Op_SMemberValPtr, {0}).Op(Op_Deref).PushInt(4).Op(Op_LT);
+  int32_t exitJump = code.Here();
+  code.Op(Op_JumpZero, {0});
+  code.Op(Op_PushThis).Op(Op_NativeCall, {0, count->GetHandle()}).Op(Op_Pop);
+  code.Op(Op_PushThis).Op(Op_SMemberValPtr, {0}).PushInt(1).Op(Op_AddSubst).Op(Op_Pop);
+  code.Op(Op_Jump, {static_cast<uint32_t>(top - code.Here())});
+  code.Words()[exitJump / 4 + 1] = static_cast<uint32_t>(code.Here() - exitJump);
+  code.Op(Op_Halt);
+  classes.SetBody(worker, code);
+
+  // One step at a time: where the native calls fall, and the total.
+  TProcess* single = Start(NewObjectValue(worker));
+  std::vector<int> callsAfterStep;
+  while (!single->Halted) {
+    vorda::Run(single, 1);
+    ASSERT_LE(single->SliceSteps, 1);
+    callsAfterStep.push_back(g_nativeCalls);
+  }
+  const int total = static_cast<int>(callsAfterStep.size());
+  ASSERT_EQ(g_nativeCalls, 4);
+  ASSERT_EQ(total, 5 + 4 * 15 + 6 + 1);  // set-up, 4 turns, the last test, Halt
+
+  // Any other budget stops after exactly that many instructions.
+  for (int budget = 2; budget <= total; ++budget) {
+    g_nativeCalls = 0;
+    TProcess* p = Start(NewObjectValue(worker));
+    int used = 0;
+    while (!p->Halted) {
+      vorda::Run(p, budget);
+      used += p->SliceSteps;
+      if (!p->Halted) {
+        ASSERT_EQ(p->SliceSteps, budget);
+        ASSERT_EQ(g_nativeCalls, callsAfterStep[used - 1]) << "budget " << budget << " after " << used;
+      }
+    }
+    EXPECT_EQ(used, total) << "budget " << budget;
+    EXPECT_EQ(g_nativeCalls, 4);
+    EXPECT_EQ(ObjectOf(*p->ThisSlot)->Member(0).IntPayload(), 4);
+  }
+}
+
 TEST_F(ProcessTest, StepsZeroMeansTheDefaultBudget) {
   TProcess* p = StartCountingLoop();
   vorda::Run(p, 0);

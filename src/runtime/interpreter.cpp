@@ -115,6 +115,32 @@ inline bool FastFloatArithmetic(uint32_t op, TValue& l, const TValue& r) {
   return true;
 }
 
+// l op r for + - * / % when both are numbers and the result needs none of
+// the rarer rules (ints wrap on + - *, an exact int quotient stays an int,
+// % by a positive int); answers false for everything else, which the full
+// rules then handle (raising where they must).
+inline bool FastArithmetic(uint32_t op, TValue& l, const TValue& r) {
+  if (l.tag == vtInt && r.tag == vtInt) {
+    int32_t a = l.IntPayload(), b = r.IntPayload();
+    switch (op) {
+      case Op_Add: l.payload += r.payload; return true;
+      case Op_Sub: l.payload -= r.payload; return true;
+      case Op_Mul: l.payload *= r.payload; return true;
+      case Op_Div:
+        if (b == 0 || b == -1) return false;  // an error, or a quotient that may wrap
+        l = a % b == 0 ? TValue::Int(a / b) : TValue::Float(static_cast<float>(static_cast<double>(a) / b));
+        return true;
+      default:  // Op_Mod
+        if (b <= 0) return false;
+        l = TValue::Int(a % b);
+        return true;
+    }
+  }
+  return op != Op_Mod && FastFloatArithmetic(op, l, r);
+}
+
+inline bool IsArithmeticOpcode(uint32_t op) { return op >= Op_Add && op <= Op_Mod; }
+
 // Executes instructions of the current process while it has steps left.
 void Execute(TProcess* const p) {
   uint32_t* pc = p->PC;
@@ -184,8 +210,17 @@ void Execute(TProcess* const p) {
       NEXT();
     }
     CASE(Op_Push) {
+      TValue constant;
+      std::memcpy(static_cast<void*>(&constant), pc + 1, sizeof(TValue));
+      if (IsArithmeticOpcode(pc[3]) && steps > 0 && sp - 1 >= stackLow && FastArithmetic(pc[3], *sp, constant)) {
+        // "x op constant": the operator that follows is applied at once,
+        // without storing the constant; both steps are counted.
+        --steps;
+        pc += 4;
+        NEXT();
+      }
       PUSH_SLOT();
-      std::memcpy(static_cast<void*>(sp), pc + 1, sizeof(TValue));
+      *sp = constant;
       pc += 3;
       NEXT();
     }
@@ -447,63 +482,24 @@ void Execute(TProcess* const p) {
     }
 
     // ---- arithmetic and comparison ----
-// + - * on two ints wrap inline, the common float cases stay inline, and
-// everything else takes the full rules.
-#define ARITHMETIC_CASE(opcode, wrappingOperator)              \
-  CASE(opcode) {                                               \
-    TValue& l = sp[1];                                         \
-    const TValue& r = sp[0];                                   \
-    if (l.tag == vtInt && r.tag == vtInt) {                    \
-      l.payload wrappingOperator r.payload;                    \
-    } else if (!FastFloatArithmetic(opcode, l, r)) {           \
-      SYNC();                                                  \
-      Arithmetic(opcode, l, sp[0]);                            \
-    }                                                          \
-    ++sp;                                                      \
-    pc += 1;                                                   \
-    NEXT();                                                    \
+// + - * / % stay inline in the common cases (see FastArithmetic); the rest
+// takes the full rules.
+#define ARITHMETIC_CASE(opcode)                \
+  CASE(opcode) {                               \
+    if (!FastArithmetic(opcode, sp[1], sp[0])) { \
+      SYNC();                                  \
+      Arithmetic(opcode, sp[1], sp[0]);        \
+    }                                          \
+    ++sp;                                      \
+    pc += 1;                                   \
+    NEXT();                                    \
   }
-    ARITHMETIC_CASE(Op_Add, +=)
-    ARITHMETIC_CASE(Op_Sub, -=)
-    ARITHMETIC_CASE(Op_Mul, *=)
+    ARITHMETIC_CASE(Op_Add)
+    ARITHMETIC_CASE(Op_Sub)
+    ARITHMETIC_CASE(Op_Mul)
+    ARITHMETIC_CASE(Op_Div)
+    ARITHMETIC_CASE(Op_Mod)
 #undef ARITHMETIC_CASE
-    CASE(Op_Div) {
-      TValue& l = sp[1];
-      const TValue& r = sp[0];
-      // Two ints give an int when the quotient is exact and a single
-      // otherwise; a float operand gives a single. Zero, -1 (which may wrap)
-      // and results that are not ordinary singles take the full rules.
-      bool done = false;
-      if (l.tag == vtInt && r.tag == vtInt) {
-        int32_t a = l.IntPayload(), b = r.IntPayload();
-        if (b != 0 && b != -1) {
-          l = a % b == 0 ? TValue::Int(a / b) : TValue::Float(static_cast<float>(static_cast<double>(a) / b));
-          done = true;
-        }
-      } else {
-        done = FastFloatArithmetic(Op_Div, l, r);
-      }
-      if (!done) {
-        SYNC();
-        Arithmetic(Op_Div, l, sp[0]);
-      }
-      ++sp;
-      pc += 1;
-      NEXT();
-    }
-    CASE(Op_Mod) {
-      TValue& l = sp[1];
-      const TValue& r = sp[0];
-      if (l.tag == vtInt && r.tag == vtInt && r.IntPayload() > 0) {
-        l = TValue::Int(l.IntPayload() % r.IntPayload());
-      } else {
-        SYNC();
-        Arithmetic(Op_Mod, l, sp[0]);
-      }
-      ++sp;
-      pc += 1;
-      NEXT();
-    }
 // Comparisons leave 1.0 or 0.0. Two ints compare directly (the sign of
 // their difference is the order); anything else goes through CompareValues,
 // whose result the test reads (a NaN difference counts as "less").

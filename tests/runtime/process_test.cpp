@@ -51,15 +51,16 @@ TEST_F(ProcessTest, BudgetCountsEveryInstructionAndPreemptionResumesInPlace) {
   EXPECT_FALSE(p->Halted);
 }
 
-// Instructions that complete together with the one after them (a comparison
-// and its conditional jump, an assignment or increment and its Pop) must
+// Instructions that complete together with the one after them (a constant
+// and the operator using it, a comparison and its conditional jump, an
+// assignment or increment and its Pop) must
 // still stop wherever the budget runs out, whatever the slice sizes.
 TEST_F(ProcessTest, EverySliceBoundaryFallsBetweenTheSameInstructions) {
-  // n = 0; while (n < 4) { count(); n += 1; } halt
+  // n = 0; while (n * 2 < 8) { count(); n += 1; } halt
   Assembler code;
   code.Op(Op_PushThis).Op(Op_SMemberValPtr, {0}).PushInt(0).Op(Op_Subst).Op(Op_Pop);
   int32_t top = code.Here();
-  code.Op(Op_PushThis).Op(Op_SMemberValPtr, {0}).Op(Op_Deref).PushInt(4).Op(Op_LT);
+  code.Op(Op_PushThis).Op(Op_SMemberValPtr, {0}).Op(Op_Deref).PushInt(2).Op(Op_Mul).PushInt(8).Op(Op_LT);
   int32_t exitJump = code.Here();
   code.Op(Op_JumpZero, {0});
   code.Op(Op_PushThis).Op(Op_NativeCall, {0, count->GetHandle()}).Op(Op_Pop);
@@ -79,7 +80,7 @@ TEST_F(ProcessTest, EverySliceBoundaryFallsBetweenTheSameInstructions) {
   }
   const int total = static_cast<int>(callsAfterStep.size());
   ASSERT_EQ(g_nativeCalls, 4);
-  ASSERT_EQ(total, 5 + 4 * 15 + 6 + 1);  // set-up, 4 turns, the last test, Halt
+  ASSERT_EQ(total, 5 + 4 * 17 + 8 + 1);  // set-up, 4 turns, the last test, Halt
 
   // Any other budget stops after exactly that many instructions.
   for (int budget = 2; budget <= total; ++budget) {

@@ -235,9 +235,10 @@ void TRTTI::FreePool() {
 }
 
 int32_t TRTTI::FirstReusable() {
-  for (int32_t index = reusable_.Lowest(); index >= 0; index = reusable_.Lowest()) {
+  int32_t index = reusable_.Lowest();
+  while (index >= 0) {
     if (static_cast<size_t>(index) < pool_.size() && ObjectFromRef(pool_[index])->refCount <= 0) return index;
-    reusable_.Erase(index);  // its count rose again: no longer reusable
+    index = reusable_.EraseLowest(index);  // its count rose again: no longer reusable
   }
   return -1;
 }

@@ -63,6 +63,16 @@ class TLowestIndexSet {
     }
   }
 
+  // Erases `index`, which must be the lowest member, and answers the new
+  // lowest: usually found in the same word without walking the levels.
+  int32_t EraseLowest(int32_t index) {
+    Erase(index);
+    auto i = static_cast<size_t>(index);
+    uint64_t rest = levels_[0][i / 64];
+    if (rest != 0) return static_cast<int32_t>(i / 64 * 64 + static_cast<size_t>(std::countr_zero(rest)));
+    return Lowest();
+  }
+
   // The lowest member, or -1 when the set is empty.
   int32_t Lowest() const {
     if (levels_.empty() || levels_.back()[0] == 0) return -1;

@@ -56,8 +56,9 @@ TEST(LowestIndexSet, AgreesWithAnOrderedSet) {
       model.erase(index);
     }
     if (step % 7 == 0 && !model.empty() && random() % 2 == 0) {
-      set.Erase(*model.begin());
+      int32_t next = set.EraseLowest(*model.begin());
       model.erase(model.begin());
+      ASSERT_EQ(next, model.empty() ? -1 : *model.begin());
     }
     ASSERT_EQ(set.Lowest(), model.empty() ? -1 : *model.begin()) << "at step " << step;
     ASSERT_EQ(set.Contains(index), model.count(index) == 1);

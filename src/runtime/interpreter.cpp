@@ -12,6 +12,7 @@
 #include "runtime/class_record.h"
 #include "runtime/element_list.h"
 #include "runtime/kernel_classes.h"
+#include "runtime/native_string.h"
 #include "runtime/objects.h"
 #include "runtime/opcodes.h"
 #include "runtime/process.h"
@@ -263,6 +264,8 @@ void Execute(TProcess* const p) {
         int32_t index = object->Class()->Members().FindSymbol(name, pc[2]);
         if (index >= 0) {
           *sp = TValue::Make(vtRef, PointerToRef(&object->Member(index)));
+          // The text of a String may now be changed through this reference.
+          if (name == Symbols().body && object->Class() == Kernel().string) NoteStringTextsUnstable();
         } else {
           SYNC();
           ReportUndefinedMember(name);

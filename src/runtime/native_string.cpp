@@ -8,4 +8,13 @@ TfString::TfString(std::string text) : NativeObject(NativeKind::String), text(st
 
 TfString::~TfString() { --Stats().nativeStrings; }
 
+namespace {
+uint64_t g_textEpoch = 0;
+bool g_textsUnstable = false;
+}  // namespace
+
+void NoteStringTextsChanged() { ++g_textEpoch; }
+void NoteStringTextsUnstable() { g_textsUnstable = true; }
+uint64_t StringTextEpoch() { return g_textsUnstable ? ++g_textEpoch : g_textEpoch; }
+
 }  // namespace vorda

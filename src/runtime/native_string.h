@@ -3,6 +3,7 @@
 // the String class's own destructor code.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "runtime/native_object.h"
@@ -18,5 +19,16 @@ class TfString : public NativeObject {
 
   std::string text;
 };
+
+// Hash tables file String keys by their text. A String's text can change in
+// place (its `_body` member written, its body rewritten); whoever does that
+// calls NoteStringTextsChanged, and a table whose epoch is older files its
+// String keys again before its next lookup. Once a script holds a reference
+// to a String's `_body` (it may write through it at any later time),
+// NoteStringTextsUnstable makes every epoch new: from then on tables file
+// their String keys again before each lookup.
+void NoteStringTextsChanged();
+void NoteStringTextsUnstable();
+uint64_t StringTextEpoch();
 
 }  // namespace vorda

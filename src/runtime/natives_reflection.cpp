@@ -8,7 +8,9 @@
 #include "runtime/class_directory.h"
 #include "runtime/class_record.h"
 #include "runtime/core_natives.h"
+#include "runtime/kernel_classes.h"
 #include "runtime/native_interface.h"
+#include "runtime/native_string.h"
 #include "runtime/objects.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -79,6 +81,7 @@ void ClearAllValues(TValue* p, int32_t, int32_t) {
   TfObject* self = ObjectOf(*p);
   if (!self) return;
   for (int32_t i = 0, n = MemberCount(self); i < n; ++i) SetInt(self->Member(i), 0);
+  if (self->Class() == Kernel().string) NoteStringTextsChanged();
 }
 
 void TObject(TValue* p, int32_t argc, int32_t) {
@@ -120,10 +123,12 @@ void GetValueByIndex(TValue* p, int32_t argc, int32_t) {
 
 void SetValueByIndex(TValue* p, int32_t argc, int32_t) {
   if (argc < 2) return;
-  if (TValue* member = MemberAt(p, AsInt(Arg(p, 1))))
+  if (TValue* member = MemberAt(p, AsInt(Arg(p, 1)))) {
     Assign(*member, &Arg(p, 2));
-  else
+    if (ObjectOf(*p)->Class() == Kernel().string) NoteStringTextsChanged();
+  } else {
     SetResultNull(p);
+  }
 }
 
 void GetValueCount(TValue* p, int32_t, int32_t) {

@@ -69,9 +69,10 @@ void StringInit(TValue* p, int32_t argc, int32_t) {
   std::string text(1, static_cast<char>(static_cast<uint32_t>(AsInt(Arg(p, 1))) & 0xFF));
   // A body the string holds already is reused: a second native string would
   // never be freed.
-  if (TfString* held = body->tag == vtNative ? ResolveHandleAs<TfString>(body->payload) : nullptr)
+  if (TfString* held = body->tag == vtNative ? ResolveHandleAs<TfString>(body->payload) : nullptr) {
     held->text = std::move(text);
-  else
+    NoteStringTextsChanged();
+  } else
     SetNative(*body, new TfString(std::move(text)));
 }
 

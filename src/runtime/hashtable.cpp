@@ -219,6 +219,7 @@ void TAbstractHashtable::PutEntry(const TValue& key, const TValue& value) {
     entry = &bucket.back();
     entry->sequence = ++lastSequence_;
     Assign(entry->key, &key);  // releases nothing: cannot raise
+    ++keysOfTag_[key.tag & 7];
     entry->fingerprint = Fingerprint(entry->key);
     File(lookupBucket_, *entry);
     if (IsTextFingerprint(entry->fingerprint) && firstText_[lookupBucket_] == kNoEntry)
@@ -226,6 +227,8 @@ void TAbstractHashtable::PutEntry(const TValue& key, const TValue& value) {
   } else {
     // The equal key replaces the stored one, and may be filed elsewhere (a
     // String "5" entry found by the number 5 now holds the number).
+    --keysOfTag_[entry->key.tag & 7];
+    ++keysOfTag_[key.tag & 7];
     Assign(entry->key, &key);
     uint64_t fingerprint = Fingerprint(entry->key);
     if (fingerprint != entry->fingerprint) {
@@ -256,6 +259,7 @@ void TAbstractHashtable::RemoveEntry(const TValue& key, TValue& out) {
   }
   Assign(out, &entry->value);
   Entry removed = *entry;
+  --keysOfTag_[removed.key.tag & 7];
   Unfile(lookupBucket_, removed);
   if (removed.sequence == firstText_[lookupBucket_]) SeekFirstTextAfter(lookupBucket_, lookupIndex_);
   auto& bucket = buckets_[lookupBucket_];
@@ -359,9 +363,11 @@ uint64_t THashtable::FirstEqualEntry(int32_t bucket, const TValue& key) {
       first = FirstFiledMatch(bucket, ValueFingerprint(vtNull, 0), key, first);
       break;
     case vtInt: {
-      float asFloat = static_cast<float>(key.IntPayload());
       first = FirstFiledMatch(bucket, ValueFingerprint(vtInt, key.payload), key, first);
-      first = FirstFiledMatch(bucket, ValueFingerprint(vtFloat, std::bit_cast<uint32_t>(asFloat)), key, first);
+      if (KeysOfTag(vtFloat) > 0) {
+        float asFloat = static_cast<float>(key.IntPayload());
+        first = FirstFiledMatch(bucket, ValueFingerprint(vtFloat, std::bit_cast<uint32_t>(asFloat)), key, first);
+      }
       break;
     }
     case vtFloat: {
@@ -373,6 +379,7 @@ uint64_t THashtable::FirstEqualEntry(int32_t bucket, const TValue& key) {
       // within their range, else a run around it (one int below 2^24, at
       // most 129 near 2^31; 2147483647 becomes 2^31).
       double whole = f;
+      if (KeysOfTag(vtInt) == 0) break;
       if (whole < -2147483648.0 || whole > 2147483648.0) break;
       auto center = static_cast<int64_t>(whole);
       if (static_cast<double>(center) != whole) break;

@@ -102,6 +102,8 @@ class TAbstractHashtable : public NativeObject {
   uint64_t FirstFiledMatch(int32_t bucket, uint64_t fingerprint, const TValue& key, uint64_t before) const;
   // The sequence of the bucket's first entry with a String key, or kNoEntry.
   uint64_t FirstTextSequence(int32_t bucket) const { return firstText_[bucket]; }
+  // How many keys have this tag: a kind of key that is absent needs no look.
+  int32_t KeysOfTag(uint8_t tag) const { return keysOfTag_[tag & 7]; }
 
  private:
   // An open-addressed multimap from a filing key (a bucket and a
@@ -149,6 +151,7 @@ class TAbstractHashtable : public NativeObject {
 
   std::array<std::vector<Entry>, kBucketCount> buckets_;
   std::array<uint64_t, kBucketCount> firstText_;
+  std::array<int32_t, 8> keysOfTag_{};
   FilingIndex index_;
   uint64_t lastSequence_ = 0;
   uint64_t textEpoch_ = 0;

@@ -88,12 +88,30 @@ void NumericArithmetic(uint32_t op, TValue& l, const TValue& r) {
   l = TValue::Float(FloatOperation(op, NumberOf(l), NumberOf(r)));
 }
 
+// The text of l followed by the text of r (r left out when `withRight` is
+// false), built in one buffer: a String's text is appended in place.
+std::string JoinedText(const TValue& l, const TValue& r, bool withRight) {
+  const std::string* left = StringObjectText(l);
+  const std::string* right = withRight ? StringObjectText(r) : nullptr;
+  std::string text;
+  text.reserve((left ? left->size() : 16) + (right ? right->size() : 16));
+  if (left)
+    text += *left;
+  else
+    text += ToText(l);
+  if (right)
+    text += *right;
+  else if (withRight)
+    text += ToText(r);
+  return text;
+}
+
 // A new String of `text` stored into l (releasing an object l held).
-void StoreString(TValue& l, const std::string& text) {
+void StoreString(TValue& l, std::string&& text) {
   TfObject* string;
   {
     StepCapGuard guard;
-    string = NewString(text);
+    string = NewString(std::move(text));
   }
   SetObject(l, string);
 }
@@ -107,16 +125,12 @@ void Arithmetic(uint32_t op, TValue& l, TValue& r) {
       if (IsNumber(r)) {
         NumericArithmetic(op, l, r);
       } else if (r.tag == vtObject) {
-        if (op == Op_Add) StoreString(l, ToText(l) + ToText(r));
+        if (op == Op_Add) StoreString(l, JoinedText(l, r, true));
         Release(r);
       }
       return;
     case vtObject:
-      if (op == Op_Add) {
-        std::string text = ToText(l);
-        if (r.tag != vtNull && r.tag != vtUnassigned) text += ToText(r);
-        StoreString(l, text);
-      }
+      if (op == Op_Add) StoreString(l, JoinedText(l, r, r.tag != vtNull && r.tag != vtUnassigned));
       Release(r);
       return;
     default:

@@ -231,16 +231,33 @@ void TRTTI::FreePool() {
   }
   pool_.clear();
   reusable_.Clear();
+  handedOut_ = -1;
   instanceSize = -1;
 }
 
 int32_t TRTTI::FirstReusable() {
+  // The block handed out last is reusable again when it was never stored
+  // (or stored and dropped to 0 since).
+  if (handedOut_ >= 0) {
+    if (static_cast<size_t>(handedOut_) < pool_.size() && ObjectFromRef(pool_[handedOut_])->refCount <= 0)
+      reusable_.Insert(handedOut_);
+    handedOut_ = -1;
+  }
   int32_t index = reusable_.Lowest();
   while (index >= 0) {
     if (static_cast<size_t>(index) < pool_.size() && ObjectFromRef(pool_[index])->refCount <= 0) return index;
     index = reusable_.EraseLowest(index);  // its count rose again: no longer reusable
   }
   return -1;
+}
+
+void TRTTI::HandOut(int32_t index) {
+  if (handedOut_ >= 0 && handedOut_ != index) {
+    // An earlier block still waiting for its search: settle it now.
+    if (ObjectFromRef(pool_[handedOut_])->refCount <= 0) reusable_.Insert(handedOut_);
+  }
+  reusable_.Erase(index);
+  handedOut_ = index;
 }
 
 int32_t TRTTI::AppendBlock(Ref block) {

@@ -99,16 +99,21 @@ class TRTTI : public TResource {
   // Pool blocks (arena references of object blocks), in creation order.
   std::vector<Ref>& Pool() { return pool_; }
   // Blocks whose count may be 0 or below, smallest pool index first: every
-  // block that is reusable is among them (each count that falls to 0 puts
-  // its block here), and blocks whose count rose again are dropped when they
-  // come up. So the first reusable block is found without a scan, and it is
-  // the block a scan of the pool in order would choose.
+  // block that is reusable is among them or is the block last handed out
+  // (each count that falls to 0 puts its block here, and the block handed
+  // out goes back in at the next search if it was never stored); blocks
+  // whose count rose again are dropped when they come up. So the first
+  // reusable block is found without a scan, and it is the block a scan of
+  // the pool in order would choose.
   void NoteReusable(int32_t index) {
     if (index >= 0 && static_cast<size_t>(index) < pool_.size()) reusable_.Insert(index);
   }
-  // The pool index of the first reusable block, or -1. It stays noted, since
-  // it is reusable until the object made in it is stored.
+  // The pool index of the first reusable block, or -1.
   int32_t FirstReusable();
+  // The block at `index` now holds a new object (count 0 until stored).
+  // Keeping it out of the set while it is most likely about to be stored
+  // spares the set an entry that would only be dropped later.
+  void HandOut(int32_t index);
   // Appends a block to the pool; answers its index.
   int32_t AppendBlock(Ref block);
   int32_t LiveInstanceCount() const;
@@ -131,6 +136,7 @@ class TRTTI : public TResource {
   std::unique_ptr<TCompiledInfo> body_;
   std::vector<Ref> pool_;
   TLowestIndexSet reusable_;  // pool indexes noted as reusable
+  int32_t handedOut_ = -1;    // the block last handed out, not in reusable_
   TValue* valueCell_;
 };
 

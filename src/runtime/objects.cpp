@@ -38,13 +38,13 @@ TfObject* NewInstance(TRTTI* cls) {
     object->cls = cls->GetHandle();
     object->refCount = -1;
     PoolIndexOf(object) = index;
-    cls->NoteReusable(index);  // reusable until the new object is stored
   }
   // A block at exactly 0 still holds an object nothing refers to: finalise it now.
   if (object->refCount == 0) DestroyObject(object);
 
   object->refCount = 0;
   object->markCount = 0;
+  cls->HandOut(index);
   object->cls = cls->GetHandle();
   const TRapidStringList& names = cls->Members();
   int32_t count = (cls->instanceSize - static_cast<int32_t>(TfObject::kHeaderSize)) / 8;
@@ -79,7 +79,9 @@ void DestroyObject(TfObject* object) {
   if (cls) cls->NoteReusable(PoolIndexOf(object));
 }
 
-TfObject* NewString(std::string_view text) {
+TfObject* NewString(std::string_view text) { return NewString(std::string(text)); }
+
+TfObject* NewString(std::string&& text) {
   TRTTI* stringClass = Kernel().string;
   if (!stringClass) RaiseRuntimeError(Translate("Class") + "classes.lang.String" + Translate(" is not found."));
   // Creating the instance may finalise a dead string and run its destructor:
@@ -88,13 +90,11 @@ TfObject* NewString(std::string_view text) {
   TfObject* object = NewInstance(stringClass);
   static int32_t bodyHint = 0;
   int32_t body = stringClass->Members().FindSymbol(Symbols().body, bodyHint);
-  auto* native = new TfString(std::string(text));
   if (body < 0) {
     ReportNonFatal(Translate("Variable") + "_body" + Translate(" is not defined."));
-    delete native;
     return object;
   }
-  SetNative(object->Member(body), native);
+  SetNative(object->Member(body), new TfString(std::move(text)));
   return object;
 }
 

@@ -19,6 +19,9 @@ void DestroyObject(TfObject* object);
 
 // A new String object holding `text` (count 0: the caller stores it).
 TfObject* NewString(std::string_view text);
+// The same, taking over a text built for it (no copy).
+TfObject* NewString(std::string&& text);
+inline TfObject* NewString(const char* text) { return NewString(std::string_view(text)); }
 
 // The slot of member `name` of an object (looked up by symbol), or nullptr.
 TValue* MemberSlot(TfObject* object, std::string_view name);

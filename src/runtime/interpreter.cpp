@@ -220,6 +220,22 @@ void Execute(TProcess* const p) {
         pc += 4;
         NEXT();
       }
+      if ((pc[3] == Op_AddSubst || pc[3] == Op_SubSubst) && constant.tag == vtInt && steps > 0 &&
+          sp - 1 >= stackLow && sp->tag == vtRef && SlotFromRef(sp->payload)->tag == vtInt) {
+        // "i += constant" on an int: the reference stays on top, as after
+        // the AddSubst; a Pop after it drops it as well (three steps).
+        TValue& target = *SlotFromRef(sp->payload);
+        target.payload = pc[3] == Op_AddSubst ? target.payload + constant.payload : target.payload - constant.payload;
+        --steps;
+        if (pc[4] == Op_Pop && steps > 0) {
+          --steps;
+          ++sp;
+          pc += 5;
+          NEXT();
+        }
+        pc += 4;
+        NEXT();
+      }
       PUSH_SLOT();
       *sp = constant;
       pc += 3;

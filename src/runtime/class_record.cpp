@@ -167,8 +167,7 @@ int32_t TRTTI::MethodSlotOf(const TFunction* method) const {
   return -1;
 }
 
-TFunction* TRTTI::DynamicLookup(Symbol name, uint32_t& hint) const {
-  if (hint < methods_.size() && methods_[hint]->Name() == name) return methods_[hint];
+TFunction* TRTTI::DynamicLookupByName(Symbol name, uint32_t& hint) const {
   for (size_t i = methods_.size(); i-- > 0;) {
     if (methods_[i]->Name() == name) {
       hint = static_cast<uint32_t>(i);

@@ -74,7 +74,10 @@ class TRTTI : public TResource {
   int32_t MethodSlotOf(const TFunction* method) const;
   // Calls by name: the hinted slot when it holds the name, else the last
   // method of that name (a subclass's own method wins over inherited ones).
-  TFunction* DynamicLookup(Symbol name, uint32_t& hint) const;
+  TFunction* DynamicLookup(Symbol name, uint32_t& hint) const {
+    if (hint < methods_.size() && methods_[hint]->Name() == name) return methods_[hint];
+    return DynamicLookupByName(name, hint);
+  }
   TFunction* Constructor();  // the last constructor, cached
   TFunction* Destructor();   // the last destructor, cached
   TFunction* MethodAt(int32_t slot) const {
@@ -125,6 +128,8 @@ class TRTTI : public TResource {
   void Reset();
 
  private:
+  // The search behind a hint that missed.
+  TFunction* DynamicLookupByName(Symbol name, uint32_t& hint) const;
   void FreePool();
 
   TRapidStringList members_;

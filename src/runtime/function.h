@@ -32,7 +32,8 @@ class TFunction : public NativeObject {
   void AddHolder() { ++holders_; }
   void DropHolder();
 
-  virtual bool IsNative() const { return false; }
+  // Read from the kind tag: calls ask this on every dynamic call.
+  bool IsNative() const { return Kind() == NativeKind::NativeFunction; }
   virtual bool IsConstructor() const { return false; }
   virtual bool IsDestructor() const { return false; }
 
@@ -79,7 +80,6 @@ class TNativeFunction : public TFunction {
   TNativeFunction(TRTTI* owner, Symbol name);
   static bool MatchesKind(NativeKind k) { return k == NativeKind::NativeFunction; }
   const char* KindName() const override { return "TNativeFunction"; }
-  bool IsNative() const override { return true; }
 
   NativeRoutine routine;
 };

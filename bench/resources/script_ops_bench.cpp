@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
 
 #include "compiler/source_evaluation.h"
@@ -37,8 +38,11 @@ void StartKernelOnce() {
   (void)started;
 }
 
-// A class compiled from `source`, kept for the program's life.
+// A class compiled from `source`, kept for the program's life (compiled on
+// the first call for a name).
 TRTTI* CompileOnce(const char* name, const char* source) {
+  static std::map<std::string, TRTTI*> compiled;
+  if (auto found = compiled.find(name); found != compiled.end()) return found->second;
   StartKernelOnce();
   auto* cls = new TRTTI(name);
   RootResource()->Add(cls);
@@ -46,6 +50,7 @@ TRTTI* CompileOnce(const char* name, const char* source) {
     std::fprintf(stderr, "script_ops_bench: %s did not compile\n", name);
     std::abort();
   }
+  compiled[name] = cls;
   return cls;
 }
 
@@ -65,7 +70,8 @@ int64_t RunMethod(TRTTI* cls) {
   return steps;
 }
 
-void RunCase(benchmark::State& state, TRTTI* cls) {
+void RunCase(benchmark::State& state, const char* name, const char* source) {
+  TRTTI* cls = CompileOnce(name, source);
   int64_t steps = 0;
   for (auto _ : state) steps += RunMethod(cls);
   state.counters["turns/s"] =
@@ -73,70 +79,63 @@ void RunCase(benchmark::State& state, TRTTI* cls) {
   state.counters["instr/s"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
 }
 
-void BM_ObjectAssignment(benchmark::State& state) {
-  static TRTTI* cls = CompileOnce("AssignBench", R"(
-    function run(n) {
-      var a, b, c, i;
-      a = new Array();
-      for (i = 0; i < n; i++) { b = a; c = b; b = null; }
-      return c;
-    })");
-  RunCase(state, cls);
-}
-BENCHMARK(BM_ObjectAssignment)->Unit(benchmark::kMillisecond);
+struct ScriptCase {
+  const char* benchmark;
+  const char* className;
+  const char* source;
+};
 
-void BM_MemberByHint(benchmark::State& state) {
-  static TRTTI* cls = CompileOnce("MemberBench", R"(
-    function run(n) {
-      var p, i, sum;
-      p = this;
-      x = 3;
-      y = 4;
-      sum = 0;
-      for (i = 0; i < n; i++) sum = sum + p.x * p.y;
-      return sum;
-    })");
-  RunCase(state, cls);
-}
-BENCHMARK(BM_MemberByHint)->Unit(benchmark::kMillisecond);
+const ScriptCase kCases[] = {
+    {"BM_ObjectAssignment", "AssignBench", R"(
+      function run(n) {
+        var a, b, c, i;
+        a = new Array();
+        for (i = 0; i < n; i++) { b = a; c = b; b = null; }
+        return c;
+      })"},
+    {"BM_MemberByHint", "MemberBench", R"(
+      function run(n) {
+        var p, i, sum;
+        p = this;
+        x = 3;
+        y = 4;
+        sum = 0;
+        for (i = 0; i < n; i++) sum = sum + p.x * p.y;
+        return sum;
+      })"},
+    {"BM_NativeCall", "NativeBench", R"(
+      function run(n) {
+        var s, i, sum;
+        s = "twelve chars";
+        sum = 0;
+        for (i = 0; i < n; i++) sum = sum + s.length();
+        return sum;
+      })"},
+    {"BM_StringConcat", "ConcatBench", R"(
+      function run(n) {
+        var s, i;
+        for (i = 0; i < n; i++) s = "item" + i;
+        return s;
+      })"},
+    {"BM_HashTablePutGet", "HashBench", R"(
+      function run(n) {
+        var t, i, sum;
+        t = new HashTable();
+        sum = 0;
+        for (i = 0; i < n; i++) t.put(i * 7, i);
+        for (i = 0; i < n; i++) sum = sum + t.get(i * 7);
+        return sum;
+      })"},
+};
 
-void BM_NativeCall(benchmark::State& state) {
-  static TRTTI* cls = CompileOnce("NativeBench", R"(
-    function run(n) {
-      var s, i, sum;
-      s = "twelve chars";
-      sum = 0;
-      for (i = 0; i < n; i++) sum = sum + s.length();
-      return sum;
-    })");
-  RunCase(state, cls);
-}
-BENCHMARK(BM_NativeCall)->Unit(benchmark::kMillisecond);
-
-void BM_StringConcat(benchmark::State& state) {
-  static TRTTI* cls = CompileOnce("ConcatBench", R"(
-    function run(n) {
-      var s, i;
-      for (i = 0; i < n; i++) s = "item" + i;
-      return s;
-    })");
-  RunCase(state, cls);
-}
-BENCHMARK(BM_StringConcat)->Unit(benchmark::kMillisecond);
-
-void BM_HashTablePutGet(benchmark::State& state) {
-  static TRTTI* cls = CompileOnce("HashBench", R"(
-    function run(n) {
-      var t, i, sum;
-      t = new HashTable();
-      sum = 0;
-      for (i = 0; i < n; i++) t.put(i * 7, i);
-      for (i = 0; i < n; i++) sum = sum + t.get(i * 7);
-      return sum;
-    })");
-  RunCase(state, cls);
-}
-BENCHMARK(BM_HashTablePutGet)->Unit(benchmark::kMillisecond);
+// Each case compiles its class the first time it runs.
+const bool kRegistered = [] {
+  for (const ScriptCase& c : kCases) {
+    benchmark::RegisterBenchmark(c.benchmark, [c](benchmark::State& state) { RunCase(state, c.className, c.source); })
+        ->Unit(benchmark::kMillisecond);
+  }
+  return true;
+}();
 
 }  // namespace
 }  // namespace vorda

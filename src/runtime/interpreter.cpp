@@ -116,6 +116,9 @@ inline bool FastFloatArithmetic(uint32_t op, TValue& l, const TValue& r) {
   return true;
 }
 
+// An int from its 32 bits (wrapped arithmetic is done on the unsigned bits).
+inline TValue IntValue(uint32_t bits) { return TValue::Make(vtInt, bits); }
+
 // l op r for + - * / % when both are numbers and the result needs none of
 // the rarer rules (ints wrap on + - *, an exact int quotient stays an int,
 // % by a positive int); answers false for everything else, which the full
@@ -124,9 +127,11 @@ inline bool FastArithmetic(uint32_t op, TValue& l, const TValue& r) {
   if (l.tag == vtInt && r.tag == vtInt) {
     int32_t a = l.IntPayload(), b = r.IntPayload();
     switch (op) {
-      case Op_Add: l.payload += r.payload; return true;
-      case Op_Sub: l.payload -= r.payload; return true;
-      case Op_Mul: l.payload *= r.payload; return true;
+      // Whole values are stored: a 4-byte store read back as 8 bytes by the
+      // next instruction would stall the store buffer.
+      case Op_Add: l = IntValue(l.payload + r.payload); return true;
+      case Op_Sub: l = IntValue(l.payload - r.payload); return true;
+      case Op_Mul: l = IntValue(l.payload * r.payload); return true;
       case Op_Div:
         if (b == 0 || b == -1) return false;  // an error, or a quotient that may wrap
         l = a % b == 0 ? TValue::Int(a / b) : TValue::Float(static_cast<float>(static_cast<double>(a) / b));
@@ -225,7 +230,7 @@ void Execute(TProcess* const p) {
         // "i += constant" on an int: the reference stays on top, as after
         // the AddSubst; a Pop after it drops it as well (three steps).
         TValue& target = *SlotFromRef(sp->payload);
-        target.payload = pc[3] == Op_AddSubst ? target.payload + constant.payload : target.payload - constant.payload;
+        target = IntValue(pc[3] == Op_AddSubst ? target.payload + constant.payload : target.payload - constant.payload);
         --steps;
         if (pc[4] == Op_Pop && steps > 0) {
           --steps;
@@ -575,7 +580,7 @@ void Execute(TProcess* const p) {
     }
     CASE(Op_Neg) {
       if (sp->tag == vtInt)
-        sp->payload = 0u - sp->payload;
+        *sp = IntValue(0u - sp->payload);
       else if (sp->tag == vtFloat)
         *sp = TValue::Float(-sp->FloatPayload());
       pc += 1;
@@ -608,7 +613,7 @@ void Execute(TProcess* const p) {
       if (reference.tag != vtRef) InvalidInstruction(op);
       TValue& target = *SlotFromRef(reference.payload);
       if (target.tag == vtInt && sp[0].tag == vtInt) {
-        target.payload = op == Op_AddSubst ? target.payload + sp[0].payload : target.payload - sp[0].payload;
+        target = IntValue(op == Op_AddSubst ? target.payload + sp[0].payload : target.payload - sp[0].payload);
         if (pc[1] == Op_Pop && steps > 0) {
           --steps;  // the Pop that follows drops the reference: nothing to release
           sp += 2;

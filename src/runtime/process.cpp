@@ -164,7 +164,8 @@ void TProcess::Halt() {
   StepsLeft = 0;
 }
 
-void TProcess::ForEachLiveSlot(const std::function<void(TValue&)>& visit) const {
+template <class Visit>
+void TProcess::ForEachLiveSlot(Visit&& visit) const {
   TValue* p = SP;
   TValue* fp = FP;
   while (fp && IsInside(*this, fp)) {

@@ -10,7 +10,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -72,7 +71,9 @@ class TProcess : public NativeObject {
 
   // Calls `visit` for every live slot: per frame the operand slots and locals
   // (from the stack top up to FP), then the receiver and the arguments.
-  void ForEachLiveSlot(const std::function<void(TValue&)>& visit) const;
+  // (Used by Kill and MarkStack, where it is defined.)
+  template <class Visit>
+  void ForEachLiveSlot(Visit&& visit) const;
 
   static FrameHeader* HeaderOf(TValue* fp) { return reinterpret_cast<FrameHeader*>(fp + 1); }
   // The method a frame runs (nullptr for a class body) and the code it runs.

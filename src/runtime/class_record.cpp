@@ -251,7 +251,7 @@ int32_t TRTTI::FirstReusable() {
 }
 
 void TRTTI::HandOut(int32_t index) {
-  if (handedOut_ >= 0 && handedOut_ != index) {
+  if (handedOut_ >= 0 && handedOut_ != index && static_cast<size_t>(handedOut_) < pool_.size()) {
     // An earlier block still waiting for its search: settle it now.
     if (ObjectFromRef(pool_[handedOut_])->refCount <= 0) reusable_.Insert(handedOut_);
   }

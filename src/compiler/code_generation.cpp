@@ -283,19 +283,27 @@ int32_t G_Block::Compile(TContext& context) {
   return 0;
 }
 
-int32_t G_While::Compile(TContext& context) {
+// A loop from its condition on: top: the condition (child
+// `conditionChild`), a JumpZero to the end, what `body` writes, a Jump back
+// to top; then the exit jump and every break are patched to the end.
+template <class Body>
+void CompileConditionalLoop(TContext& context, const TResultList& node, size_t conditionChild, BreakScope& loop, Body body) {
   TProgWriter& w = *context.writer;
-  MarkStatement(context, TokenOffset(context, *this, 0));
-  BreakScope loop(context);
   int32_t top = w.GetPosition();
-  CompileChild(context, *this, 2);
+  CompileChild(context, node, conditionChild);
   int32_t exitJump = w.GetPosition();
   w.WriteJumpZero(0);
-  CompileChild(context, *this, 4);
+  body();
   w.WriteJump(top - w.GetPosition());
   int32_t end = w.GetPosition();
   w.PatchJump(exitJump, end);
   loop.PatchAll(end);
+}
+
+int32_t G_While::Compile(TContext& context) {
+  MarkStatement(context, TokenOffset(context, *this, 0));
+  BreakScope loop(context);
+  CompileConditionalLoop(context, *this, 2, loop, [&] { CompileChild(context, *this, 4); });
   return 0;
 }
 
@@ -305,17 +313,11 @@ int32_t G_For::Compile(TContext& context) {
   BreakScope loop(context);
   CompileChild(context, *this, 2);
   w.WritePop();
-  int32_t top = w.GetPosition();
-  CompileChild(context, *this, 4);
-  int32_t exitJump = w.GetPosition();
-  w.WriteJumpZero(0);
-  CompileChild(context, *this, 8);
-  CompileChild(context, *this, 6);
-  w.WritePop();
-  w.WriteJump(top - w.GetPosition());
-  int32_t end = w.GetPosition();
-  w.PatchJump(exitJump, end);
-  loop.PatchAll(end);
+  CompileConditionalLoop(context, *this, 4, loop, [&] {
+    CompileChild(context, *this, 8);  // the body, then the step
+    CompileChild(context, *this, 6);
+    w.WritePop();
+  });
   return 0;
 }
 

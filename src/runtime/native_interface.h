@@ -25,6 +25,13 @@ inline void SetResultNull(TValue* p) {
   Release(*p);
   SetNull(*p);
 }
+// The native object as a native value, or null when there is none.
+inline void SetResultNative(TValue* p, const NativeObject* native) {
+  if (native)
+    SetNative(*p, native);
+  else
+    SetResultNull(p);
+}
 // A new String holding `text`; its one count comes from the slot.
 void SetText(TValue* p, std::string_view text);
 

@@ -12,10 +12,24 @@ namespace {
 
 TList* ListOf(const TValue& v) { return v.tag == vtNative ? ResolveHandleAs<TList>(v.payload) : nullptr; }
 
-// Raises unless 0 <= index < limit.
-void CheckIndex(int32_t index, int32_t limit) {
+// The element list of argument 1 when the native got at least `needed`
+// arguments and that one is a list; else nullptr (the native does nothing).
+TList* ListArgument(TValue* p, int32_t argc, int32_t needed) { return argc < needed ? nullptr : ListOf(Arg(p, 1)); }
+
+// Argument 2 as an index; raises unless 0 <= index < limit.
+int32_t IndexArgument(TValue* p, int32_t limit) {
+  int32_t index = AsInt(Arg(p, 2));
   if (index < 0 || index >= limit)
     RaiseRuntimeError(tools::Translate("List index out of bounds (") + std::to_string(index) + ")");
+  return index;
+}
+
+// The first index whose box `matches`, or -1.
+template <class Matches>
+int32_t FirstIndex(TList& list, Matches matches) {
+  for (int32_t i = 0, n = list.Count(); i < n; ++i)
+    if (matches(list.Box(i))) return i;
+  return -1;
 }
 
 }  // namespace
@@ -23,87 +37,63 @@ void CheckIndex(int32_t index, int32_t limit) {
 void ListInit(TValue* p, int32_t, int32_t) { SetNative(*p, new TList()); }
 
 void ListAdd(TValue* p, int32_t argc, int32_t) {
-  if (argc < 2) return;
-  if (TList* list = ListOf(Arg(p, 1))) list->Add(Arg(p, 2));
+  if (TList* list = ListArgument(p, argc, 2)) list->Add(Arg(p, 2));
 }
 
 void ListInsert(TValue* p, int32_t argc, int32_t) {
-  if (argc < 3) return;
-  TList* list = ListOf(Arg(p, 1));
+  TList* list = ListArgument(p, argc, 3);
   if (!list) return;
-  int32_t index = AsInt(Arg(p, 2));
-  CheckIndex(index, list->Count() + 1);
+  int32_t index = IndexArgument(p, list->Count() + 1);
   list->Insert(index, Arg(p, 3));
 }
 
 void ListGet(TValue* p, int32_t argc, int32_t) {
-  if (argc < 2) return;
-  TList* list = ListOf(Arg(p, 1));
+  TList* list = ListArgument(p, argc, 2);
   if (!list) return;
-  int32_t index = AsInt(Arg(p, 2));
-  CheckIndex(index, list->Count());
-  Assign(*p, &list->Box(index));
+  Assign(*p, &list->Box(IndexArgument(p, list->Count())));
 }
 
 void ListSet(TValue* p, int32_t argc, int32_t) {
-  if (argc < 3) return;
-  TList* list = ListOf(Arg(p, 1));
+  TList* list = ListArgument(p, argc, 3);
   if (!list) return;
-  int32_t index = AsInt(Arg(p, 2));
-  CheckIndex(index, list->Count());
-  Assign(list->Box(index), &Arg(p, 3));
+  Assign(list->Box(IndexArgument(p, list->Count())), &Arg(p, 3));
 }
 
 void ListSize(TValue* p, int32_t argc, int32_t) {
-  if (argc < 1) return;
-  if (TList* list = ListOf(Arg(p, 1))) SetFloat(*p, static_cast<float>(list->Count()));
+  if (TList* list = ListArgument(p, argc, 1)) SetFloat(*p, static_cast<float>(list->Count()));
 }
 
 void ListFree(TValue* p, int32_t argc, int32_t) {
-  if (argc < 1) return;
-  TList* list = ListOf(Arg(p, 1));
+  TList* list = ListArgument(p, argc, 1);
   if (!list) return;
   list->ReleaseAll();
   delete list;
 }
 
 void ListDelete(TValue* p, int32_t argc, int32_t) {
-  if (argc < 2) return;
-  TList* list = ListOf(Arg(p, 1));
+  TList* list = ListArgument(p, argc, 2);
   if (!list) return;
-  int32_t index = AsInt(Arg(p, 2));
-  CheckIndex(index, list->Count());
+  int32_t index = IndexArgument(p, list->Count());
   Release(*p);
   *p = list->Remove(index);  // the box's count moves into the result
 }
 
 void ListIndexOf(TValue* p, int32_t argc, int32_t) {
-  if (argc < 2) return;
-  TList* list = ListOf(Arg(p, 1));
+  TList* list = ListArgument(p, argc, 2);
   if (!list) return;
   const TValue& wanted = Arg(p, 2);
-  int32_t found = -1;
-  for (int32_t i = 0, n = list->Count(); i < n && found < 0; ++i)
-    if (CompareValues(list->Box(i), wanted) == 0.0f) found = i;
-  SetInt(*p, found);
+  SetInt(*p, FirstIndex(*list, [&](const TValue& box) { return CompareValues(box, wanted) == 0.0f; }));
 }
 
 void ListLightIndexOf(TValue* p, int32_t argc, int32_t) {
-  if (argc < 2) return;
-  TList* list = ListOf(Arg(p, 1));
+  TList* list = ListArgument(p, argc, 2);
   if (!list) return;
   const TValue& wanted = Arg(p, 2);
-  int32_t found = -1;
-  for (int32_t i = 0, n = list->Count(); i < n && found < 0; ++i) {
-    const TValue& box = list->Box(i);
-    if (box.tag == wanted.tag && box.payload == wanted.payload) found = i;
-  }
-  SetInt(*p, found);
+  SetInt(*p, FirstIndex(*list, [&](const TValue& box) { return box.tag == wanted.tag && box.payload == wanted.payload; }));
 }
 
 void ListPack(TValue* p, int32_t argc, int32_t) {
-  if (argc < 2) return;
-  TList* list = ListOf(Arg(p, 1));
+  TList* list = ListArgument(p, argc, 2);
   if (!list) return;
   for (int32_t i = list->Count() - 1; i >= 0; --i)
     if (ToInt(list->Box(i)) == 0) Release(list->Remove(i));

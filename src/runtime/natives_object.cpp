@@ -30,11 +30,7 @@ void Suspend(TValue*, int32_t, int32_t) {
 }
 
 void CurrentProcess(TValue* p, int32_t, int32_t) {
-  TProcess* process = CurrentProcessForNatives();
-  if (process)
-    SetNative(*p, process);
-  else
-    SetResultNull(p);
+  SetResultNative(p, CurrentProcessForNatives());
 }
 
 void GetGlobal(TValue* p, int32_t argc, int32_t) {

@@ -86,11 +86,7 @@ void ClearAllValues(TValue* p, int32_t, int32_t) {
 
 void TObject(TValue* p, int32_t argc, int32_t) {
   if (argc < 1) return;
-  NativeObject* native = ResolveHandle(static_cast<Handle>(AsInt(Arg(p, 1))));
-  if (native)
-    SetNative(*p, native);
-  else
-    SetResultNull(p);
+  SetResultNative(p, ResolveHandle(static_cast<Handle>(AsInt(Arg(p, 1)))));
 }
 
 void NativeIs(TValue* p, int32_t argc, int32_t) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "runtime/interpreter.h"
+#include "runtime/native_string.h"
 #include "runtime/objects.h"
 #include "runtime/opcodes.h"
 #include "runtime/runtime_error.h"
@@ -106,6 +107,22 @@ std::string JoinedText(const TValue& l, const TValue& r, bool withRight) {
   return text;
 }
 
+// Whether v is a String object that nobody but `owners` slots holds: the
+// operand slot itself, and in `s = s + x` also the variable about to be
+// assigned. Such a String can take the result of `+` in place: no script can
+// tell it from the new String the operator would otherwise make.
+TfString* SoleStringBody(const TValue& v, int32_t owners) {
+  if (v.tag != vtObject || ObjectFromRef(v.payload)->refCount != owners || StringBodiesEscaped()) return nullptr;
+  return StringObjectBody(v);
+}
+
+// How many slots may hold l for its text to be extended in place: l's own,
+// plus `storedInto` when that already holds the same object (the variable
+// of `s = s + x`, which the assignment right after overwrites).
+int32_t OwnersOfLeft(const TValue& l, const TValue* storedInto) {
+  return storedInto && storedInto->tag == vtObject && storedInto->payload == l.payload ? 2 : 1;
+}
+
 // A new String of `text` stored into l (releasing an object l held).
 void StoreString(TValue& l, std::string&& text) {
   TfObject* string;
@@ -118,19 +135,41 @@ void StoreString(TValue& l, std::string&& text) {
 
 }  // namespace
 
-void Arithmetic(uint32_t op, TValue& l, TValue& r) {
+void Arithmetic(uint32_t op, TValue& l, TValue& r, const TValue* storedInto) {
   switch (l.tag) {
     case vtInt:
     case vtFloat:
       if (IsNumber(r)) {
         NumericArithmetic(op, l, r);
       } else if (r.tag == vtObject) {
-        if (op == Op_Add) StoreString(l, JoinedText(l, r, true));
+        if (op == Op_Add) {
+          if (TfString* right = SoleStringBody(r, 1)) {
+            // "n" + a String only the stack holds: that String becomes the
+            // result, its text prefixed.
+            right->text.insert(0, ToText(l));
+            l = r;
+            r = TValue{};
+            return;
+          }
+          StoreString(l, JoinedText(l, r, true));
+        }
         Release(r);
       }
       return;
     case vtObject:
-      if (op == Op_Add) StoreString(l, JoinedText(l, r, r.tag != vtNull && r.tag != vtUnassigned));
+      if (op == Op_Add) {
+        bool withRight = r.tag != vtNull && r.tag != vtUnassigned;
+        if (TfString* left = SoleStringBody(l, OwnersOfLeft(l, storedInto))) {
+          if (withRight) {
+            if (const std::string* right = StringObjectText(r))
+              left->text += *right;
+            else
+              left->text += ToText(r);
+          }
+        } else {
+          StoreString(l, JoinedText(l, r, withRight));
+        }
+      }
       Release(r);
       return;
     default:

@@ -518,7 +518,20 @@ void Execute(TProcess* const p) {
     pc += 1;                                   \
     NEXT();                                    \
   }
-    ARITHMETIC_CASE(Op_Add)
+    CASE(Op_Add) {
+      if (!FastArithmetic(Op_Add, sp[1], sp[0])) {
+        // In `s = s + x` the Subst that follows (in this slice) overwrites
+        // the variable with the result, so the variable's String may take
+        // the result in place.
+        const TValue* storedInto =
+            pc[1] == Op_Subst && steps > 0 && sp[2].tag == vtRef ? SlotFromRef(sp[2].payload) : nullptr;
+        SYNC();
+        Arithmetic(Op_Add, sp[1], sp[0], storedInto);
+      }
+      ++sp;
+      pc += 1;
+      NEXT();
+    }
     ARITHMETIC_CASE(Op_Sub)
     ARITHMETIC_CASE(Op_Mul)
     ARITHMETIC_CASE(Op_Div)

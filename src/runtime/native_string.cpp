@@ -11,10 +11,16 @@ TfString::~TfString() { --Stats().nativeStrings; }
 namespace {
 uint64_t g_textEpoch = 0;
 bool g_textsUnstable = false;
+bool g_bodiesEscaped = false;
 }  // namespace
 
 void NoteStringTextsChanged() { ++g_textEpoch; }
-void NoteStringTextsUnstable() { g_textsUnstable = true; }
+void NoteStringTextsUnstable() {
+  g_textsUnstable = true;
+  g_bodiesEscaped = true;
+}
+void NoteStringBodyEscaped() { g_bodiesEscaped = true; }
+bool StringBodiesEscaped() { return g_bodiesEscaped; }
 uint64_t StringTextEpoch() { return g_textsUnstable ? ++g_textEpoch : g_textEpoch; }
 
 }  // namespace vorda

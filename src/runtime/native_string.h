@@ -31,4 +31,12 @@ void NoteStringTextsChanged();
 void NoteStringTextsUnstable();
 uint64_t StringTextEpoch();
 
+// `+` may extend a String that only its operand slot holds in place, as no
+// script can tell it from a new String. That holds while every native string
+// belongs to one String object: once a script has reached a native body
+// itself (a reference to `_body`, reflection, a handle lookup), two Strings
+// may share one, and `+` makes new Strings again from then on.
+void NoteStringBodyEscaped();
+bool StringBodiesEscaped();
+
 }  // namespace vorda

@@ -86,7 +86,9 @@ void ClearAllValues(TValue* p, int32_t, int32_t) {
 
 void TObject(TValue* p, int32_t argc, int32_t) {
   if (argc < 1) return;
-  SetResultNative(p, ResolveHandle(static_cast<Handle>(AsInt(Arg(p, 1)))));
+  NativeObject* native = ResolveHandle(static_cast<Handle>(AsInt(Arg(p, 1))));
+  if (native && TfString::MatchesKind(native->Kind())) NoteStringBodyEscaped();
+  SetResultNative(p, native);
 }
 
 void NativeIs(TValue* p, int32_t argc, int32_t) {
@@ -111,9 +113,10 @@ void ObjHandle(TValue* p, int32_t argc, int32_t) {
 
 void GetValueByIndex(TValue* p, int32_t argc, int32_t) {
   if (argc < 1) return;
-  if (TValue* member = MemberAt(p, AsInt(Arg(p, 1))))
+  if (TValue* member = MemberAt(p, AsInt(Arg(p, 1)))) {
+    if (ObjectOf(*p)->Class() == Kernel().string) NoteStringBodyEscaped();
     Assign(*p, member);
-  else
+  } else
     SetResultNull(p);
 }
 

@@ -86,18 +86,38 @@ std::string FormatGeneral(double d) {
   return mantissa + "E" + (negative ? "-" : "") + text.substr(digits);
 }
 
-const std::string* StringObjectText(const TValue& v) {
+namespace {
+
+// The object when v is a String object (exactly the String class), else null.
+TfObject* StringObjectOf(const TValue& v) {
   TfObject* object = ObjectOf(v);
   if (!object) return nullptr;
   TRTTI* stringClass = Kernel().string;
-  if (!stringClass || object->Class() != stringClass) return nullptr;
+  return stringClass && object->Class() == stringClass ? object : nullptr;
+}
+
+// The native string in the String object's `_body`, or nullptr.
+TfString* BodyOfStringObject(TfObject* string) {
   static int32_t bodyHint = 0;
-  int32_t body = stringClass->Members().FindSymbol(Symbols().body, bodyHint);
+  int32_t body = string->Class()->Members().FindSymbol(Symbols().body, bodyHint);
+  if (body < 0) return nullptr;
+  const TValue& bodyValue = string->Member(body);
+  return bodyValue.tag == vtNative ? ResolveHandleAs<TfString>(bodyValue.payload) : nullptr;
+}
+
+}  // namespace
+
+const std::string* StringObjectText(const TValue& v) {
+  TfObject* string = StringObjectOf(v);
+  if (!string) return nullptr;
   static const std::string empty;
-  if (body < 0) return &empty;
-  const TValue& bodyValue = object->Member(body);
-  auto* native = bodyValue.tag == vtNative ? ResolveHandleAs<TfString>(bodyValue.payload) : nullptr;
+  TfString* native = BodyOfStringObject(string);
   return native ? &native->text : &empty;
+}
+
+TfString* StringObjectBody(const TValue& v) {
+  TfObject* string = StringObjectOf(v);
+  return string ? BodyOfStringObject(string) : nullptr;
 }
 
 std::string ToText(const TValue& v) {

@@ -158,6 +158,11 @@ std::string FormatGeneral(double d);
 // A String object's text, or nullptr when the value is not a String object.
 const std::string* StringObjectText(const TValue& v);
 
+class TfString;
+// A String object's native body, or nullptr when the value is not a String
+// object or its `_body` holds no native string.
+TfString* StringObjectBody(const TValue& v);
+
 // The process-wide scratch value (an arena slot), target of references that
 // have no real target.
 TValue& ScratchValue();

@@ -101,6 +101,28 @@ TEST_F(ProcessTest, EverySliceBoundaryFallsBetweenTheSameInstructions) {
   }
 }
 
+// `n = n + "b"` may grow n's String where it stands only because the
+// assignment right after overwrites n: a slice that ends between the two
+// must leave n holding "a".
+TEST_F(ProcessTest, ASliceEndingBeforeTheAssignmentLeavesTheVariableAsItWas) {
+  Assembler code;
+  code.Op(Op_PushThis).Op(Op_SMemberValPtr, {0}).PushString("a").Op(Op_Subst).Op(Op_Pop);
+  code.Op(Op_PushThis).Op(Op_SMemberValPtr, {0});
+  code.Op(Op_PushThis).Op(Op_SMemberValPtr, {0}).Op(Op_Deref).PushString("b").Op(Op_Add);
+  code.Op(Op_Subst).Op(Op_Pop).Op(Op_Halt);
+  classes.SetBody(worker, code);
+
+  TValue self = NewObjectValue(worker);
+  TProcess* p = Start(self);
+  vorda::Run(p, 12);  // the set-up (5) and the right-hand side up to the Add (7)
+  ASSERT_EQ(p->SliceSteps, 12);
+  TValue& n = ObjectOf(*p->ThisSlot)->Member(0);
+  EXPECT_EQ(*StringObjectText(n), "a");
+  vorda::Run(p, 10);
+  EXPECT_TRUE(p->Halted);
+  EXPECT_EQ(*StringObjectText(n), "ab");
+}
+
 TEST_F(ProcessTest, StepsZeroMeansTheDefaultBudget) {
   TProcess* p = StartCountingLoop();
   vorda::Run(p, 0);

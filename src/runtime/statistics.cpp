@@ -4,11 +4,6 @@
 
 namespace vorda {
 
-RuntimeStatistics& Stats() {
-  static RuntimeStatistics stats;
-  return stats;
-}
-
 std::string StatisticsLine() {
   const RuntimeStatistics& s = Stats();
   auto n = [](int64_t v) { return std::to_string(v); };

@@ -19,7 +19,12 @@ struct RuntimeStatistics {
   int32_t functions = 0;      // live method objects
 };
 
-RuntimeStatistics& Stats();
+namespace statistics_detail {
+inline RuntimeStatistics g_stats;
+}
+
+// The process-wide counters (inline: they change on every allocation).
+inline RuntimeStatistics& Stats() { return statistics_detail::g_stats; }
 
 // "// GC=... gar=... resgar=... stk=... prc=...list=.../...// tfstr=... func=..."
 std::string StatisticsLine();

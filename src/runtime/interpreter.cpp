@@ -101,6 +101,15 @@ TNormalFunction* CompiledMethodOrRaise(TFunction* method, const std::string& des
   return static_cast<TNormalFunction*>(method);
 }
 
+// Writes a value straight into its slot as one 64-bit store. Assigning a
+// TValue built by TValue::Make here leaves GCC copying the value through
+// several temporaries on the C stack in this large function first.
+inline void Put(TValue& slot, TVType tag, uint32_t payload) {
+  uint64_t word = static_cast<uint64_t>(tag) | static_cast<uint64_t>(payload) << 32;
+  std::memcpy(static_cast<void*>(&slot), &word, sizeof word);
+}
+inline void PutFloat(TValue& slot, float f) { Put(slot, vtFloat, std::bit_cast<uint32_t>(f)); }
+
 // l op r (+ - * /) for two numbers of which at least one is a float, when
 // the result is an ordinary single: the common case stays inline. Answers false for
 // anything else (the full rules then apply, raising where they must).
@@ -112,12 +121,12 @@ inline bool FastFloatArithmetic(uint32_t op, TValue& l, const TValue& r) {
   double result = op == Op_Add ? a + b : op == Op_Sub ? a - b : op == Op_Mul ? a * b : a / b;
   float single = static_cast<float>(result);
   if (!std::isfinite(single)) return false;
-  l = TValue::Float(single);
+  PutFloat(l, single);
   return true;
 }
 
 // An int from its 32 bits (wrapped arithmetic is done on the unsigned bits).
-inline TValue IntValue(uint32_t bits) { return TValue::Make(vtInt, bits); }
+inline void PutInt(TValue& slot, uint32_t bits) { Put(slot, vtInt, bits); }
 
 // l op r for + - * / % when both are numbers and the result needs none of
 // the rarer rules (ints wrap on + - *, an exact int quotient stays an int,
@@ -129,16 +138,19 @@ inline bool FastArithmetic(uint32_t op, TValue& l, const TValue& r) {
     switch (op) {
       // Whole values are stored: a 4-byte store read back as 8 bytes by the
       // next instruction would stall the store buffer.
-      case Op_Add: l = IntValue(l.payload + r.payload); return true;
-      case Op_Sub: l = IntValue(l.payload - r.payload); return true;
-      case Op_Mul: l = IntValue(l.payload * r.payload); return true;
+      case Op_Add: PutInt(l, l.payload + r.payload); return true;
+      case Op_Sub: PutInt(l, l.payload - r.payload); return true;
+      case Op_Mul: PutInt(l, l.payload * r.payload); return true;
       case Op_Div:
         if (b == 0 || b == -1) return false;  // an error, or a quotient that may wrap
-        l = a % b == 0 ? TValue::Int(a / b) : TValue::Float(static_cast<float>(static_cast<double>(a) / b));
+        if (a % b == 0)
+          PutInt(l, static_cast<uint32_t>(a / b));
+        else
+          PutFloat(l, static_cast<float>(static_cast<double>(a) / b));
         return true;
       default:  // Op_Mod
         if (b <= 0) return false;
-        l = TValue::Int(a % b);
+        PutInt(l, static_cast<uint32_t>(a % b));
         return true;
     }
   }
@@ -230,7 +242,7 @@ void Execute(TProcess* const p) {
         // "i += constant" on an int: the reference stays on top, as after
         // the AddSubst; a Pop after it drops it as well (three steps).
         TValue& target = *SlotFromRef(sp->payload);
-        target = IntValue(pc[3] == Op_AddSubst ? target.payload + constant.payload : target.payload - constant.payload);
+        PutInt(target, pc[3] == Op_AddSubst ? target.payload + constant.payload : target.payload - constant.payload);
         --steps;
         if (pc[4] == Op_Pop && steps > 0) {
           --steps;
@@ -252,7 +264,7 @@ void Execute(TProcess* const p) {
       SYNC();
       TfObject* string = NewString(std::string_view(text, strnlen(text, area)));
       PUSH_SLOT();
-      *sp = TValue::Make(vtObject, RefOfObject(string));
+      Put(*sp, vtObject, RefOfObject(string));
       ++string->refCount;
       pc += 2 + area / 4;
       NEXT();
@@ -271,7 +283,7 @@ void Execute(TProcess* const p) {
         ReportFieldOfNonObject(v, 0);
         *sp = ScratchErrorReference();
       } else {
-        *sp = TValue::Make(vtRef, PointerToRef(&ObjectFromRef(v.payload)->Member(static_cast<int32_t>(pc[1]))));
+        Put(*sp, vtRef, PointerToRef(&ObjectFromRef(v.payload)->Member(static_cast<int32_t>(pc[1]))));
         Release(v);
       }
       pc += 2;
@@ -284,7 +296,7 @@ void Execute(TProcess* const p) {
         TfObject* object = ObjectFromRef(v.payload);
         int32_t index = object->Class()->Members().FindSymbol(name, pc[2]);
         if (index >= 0) {
-          *sp = TValue::Make(vtRef, PointerToRef(&object->Member(index)));
+          Put(*sp, vtRef, PointerToRef(&object->Member(index)));
           // The text of a String may now be changed through this reference.
           if (name == Symbols().body && object->Class() == Kernel().string) NoteStringTextsUnstable();
         } else {
@@ -306,7 +318,7 @@ void Execute(TProcess* const p) {
     }
     CASE(Op_LocalValPtr) {
       PUSH_SLOT();
-      *sp = TValue::Make(vtRef, PointerToRef(fp - static_cast<int32_t>(pc[1])));
+      Put(*sp, vtRef, PointerToRef(fp - static_cast<int32_t>(pc[1])));
       pc += 2;
       NEXT();
     }
@@ -314,10 +326,10 @@ void Execute(TProcess* const p) {
       uint32_t k = pc[1];
       PUSH_SLOT();
       if (static_cast<int32_t>(k) >= 0 && static_cast<int32_t>(k) < TProcess::HeaderOf(fp)->argc) {
-        *sp = TValue::Make(vtRef, PointerToRef(thisSlot - (k + 1)));
+        Put(*sp, vtRef, PointerToRef(thisSlot - (k + 1)));
       } else {
         ScratchValue() = TValue{};  // no release
-        *sp = TValue::Make(vtRef, PointerToRef(&ScratchValue()));
+        Put(*sp, vtRef, PointerToRef(&ScratchValue()));
       }
       pc += 2;
       NEXT();
@@ -325,7 +337,7 @@ void Execute(TProcess* const p) {
     CASE(Op_PushThis_SMemberValPtr) {
       PUSH_SLOT();
       if (thisSlot->tag == vtObject) {
-        *sp = TValue::Make(vtRef, PointerToRef(&ObjectFromRef(thisSlot->payload)->Member(static_cast<int32_t>(pc[2]))));
+        Put(*sp, vtRef, PointerToRef(&ObjectFromRef(thisSlot->payload)->Member(static_cast<int32_t>(pc[2]))));
       } else {
         SYNC();
         ReportFieldOfNonObject(*thisSlot, 0);
@@ -446,7 +458,7 @@ void Execute(TProcess* const p) {
         object = NewInstance(cls);
       }
       // The placeholder is overwritten without release; the object gets one count.
-      *callReceiver = TValue::Make(vtObject, RefOfObject(object));
+      Put(*callReceiver, vtObject, RefOfObject(object));
       ++object->refCount;
       TFunction* constructor = cls->Constructor();
       if (!constructor) {
@@ -561,7 +573,7 @@ void Execute(TProcess* const p) {
       pc += holds ? 3 : 1 + static_cast<int32_t>(pc[2]) / 4;   \
       NEXT();                                                  \
     }                                                          \
-    l = TValue::Float(holds ? 1.0f : 0.0f);                    \
+    PutFloat(l, holds ? 1.0f : 0.0f);                          \
     ++sp;                                                      \
     pc += 1;                                                   \
     NEXT();                                                    \
@@ -593,9 +605,9 @@ void Execute(TProcess* const p) {
     }
     CASE(Op_Neg) {
       if (sp->tag == vtInt)
-        *sp = IntValue(0u - sp->payload);
+        PutInt(*sp, 0u - sp->payload);
       else if (sp->tag == vtFloat)
-        *sp = TValue::Float(-sp->FloatPayload());
+        PutFloat(*sp, -sp->FloatPayload());
       pc += 1;
       NEXT();
     }
@@ -626,7 +638,7 @@ void Execute(TProcess* const p) {
       if (reference.tag != vtRef) InvalidInstruction(op);
       TValue& target = *SlotFromRef(reference.payload);
       if (target.tag == vtInt && sp[0].tag == vtInt) {
-        target = IntValue(op == Op_AddSubst ? target.payload + sp[0].payload : target.payload - sp[0].payload);
+        PutInt(target, op == Op_AddSubst ? target.payload + sp[0].payload : target.payload - sp[0].payload);
         if (pc[1] == Op_Pop && steps > 0) {
           --steps;  // the Pop that follows drops the reference: nothing to release
           sp += 2;
@@ -739,7 +751,7 @@ void Execute(TProcess* const p) {
       PUSH_SLOT();
       PUSH_SLOT();
       sp[1] = object->Member(listIndex);  // 8-byte copy, no retain
-      sp[0] = TValue::Int(0);
+      PutInt(sp[0], 0);
       pc += 1;
       NEXT();
     }
@@ -749,7 +761,7 @@ void Execute(TProcess* const p) {
       if (list && i >= 0 && i < list->Count()) {
         if (sp[3].tag != vtRef) InvalidInstruction(Op_DoForIn);
         Assign(*SlotFromRef(sp[3].payload), &list->Box(i));
-        sp[0] = TValue::Int(i + 1);
+        PutInt(sp[0], static_cast<uint32_t>(i + 1));
         pc += 2;
       } else {
         pc += static_cast<int32_t>(pc[1]) / 4;

@@ -95,9 +95,13 @@ TNormalFunction* ResolveDynamicCall(const TValue& receiver, Symbol name, uint32_
   return static_cast<TNormalFunction*>(method);
 }
 
-TNormalFunction* CompiledMethodOrRaise(TFunction* method, const std::string& description) {
-  if (!method || method->IsNative() || !static_cast<TNormalFunction*>(method)->Code())
-    RaiseRuntimeError(Translate("Method") + description + Translate(" is not defined."));
+[[noreturn, gnu::cold, gnu::noinline]] void RaiseMethodNotDefined(const std::string& description) {
+  RaiseRuntimeError(Translate("Method") + description + Translate(" is not defined."));
+}
+
+// The method when it is compiled script code, else nullptr.
+inline TNormalFunction* CompiledMethod(TFunction* method) {
+  if (!method || method->IsNative() || !static_cast<TNormalFunction*>(method)->Code()) return nullptr;
   return static_cast<TNormalFunction*>(method);
 }
 
@@ -435,14 +439,16 @@ void Execute(TProcess* const p) {
         SYNC();
         RaiseRuntimeError(NotAnObject(*callReceiver));
       }
-      callee = CompiledMethodOrRaise(object->Class()->MethodAt(static_cast<int32_t>(pc[2])), std::to_string(pc[2]));
+      callee = CompiledMethod(object->Class()->MethodAt(static_cast<int32_t>(pc[2])));
+      if (!callee) RaiseMethodNotDefined(std::to_string(pc[2]));
       returnPC = pc + 3;
       goto enter_method;
     }
     CASE(Op_SuperCall) {
       callArgc = static_cast<int32_t>(pc[1]);
       callReceiver = sp + callArgc;
-      callee = CompiledMethodOrRaise(ResolveHandleAs<TFunction>(pc[2]), "super");
+      callee = CompiledMethod(ResolveHandleAs<TFunction>(pc[2]));
+      if (!callee) RaiseMethodNotDefined("super");
       returnPC = pc + 3;
       goto enter_method;
     }
@@ -468,7 +474,8 @@ void Execute(TProcess* const p) {
         pc += 3;
         NEXT();
       }
-      callee = CompiledMethodOrRaise(constructor, "constructor");
+      callee = CompiledMethod(constructor);
+      if (!callee) RaiseMethodNotDefined("constructor");
       returnPC = pc + 3;
       goto enter_method;
     }
@@ -476,7 +483,7 @@ void Execute(TProcess* const p) {
   enter_method: {
     if (!callee->Code()) {
       SYNC();
-      CompiledMethodOrRaise(nullptr, callee->NameText());
+      RaiseMethodNotDefined(callee->NameText());
     }
     int32_t locals = callee->LocalCount();
     TValue* frame = sp - 5;  // the 40 bytes below the last argument

@@ -161,6 +161,12 @@ inline bool FastArithmetic(uint32_t op, TValue& l, const TValue& r) {
   return op != Op_Mod && FastFloatArithmetic(op, l, r);
 }
 
+inline bool IsNumberTag(uint8_t tag) { return tag == vtInt || tag == vtFloat; }
+// A number as a single (an int converted), as comparisons take it.
+inline float SingleOf(const TValue& v) {
+  return v.tag == vtInt ? static_cast<float>(v.IntPayload()) : v.FloatPayload();
+}
+
 inline bool IsArithmeticOpcode(uint32_t op) { return op >= Op_Add && op <= Op_Mod; }
 
 // Executes instructions of the current process while it has steps left.
@@ -566,6 +572,10 @@ void Execute(TProcess* const p) {
     bool holds;                                                \
     if (l.tag == vtInt && r.tag == vtInt) {                    \
       holds = l.IntPayload() intOperator r.IntPayload();       \
+    } else if (IsNumberTag(l.tag) && IsNumberTag(r.tag)) {     \
+      /* The single-precision difference CompareValues takes. */ \
+      float d = SingleOf(l) - SingleOf(r);                     \
+      holds = (holdsForDifference);                            \
     } else {                                                   \
       Release(l);                                              \
       Release(r);                                              \

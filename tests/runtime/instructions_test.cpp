@@ -1,5 +1,7 @@
 // The instructions: arithmetic and comparison rules, assignment operators,
 // the fusion pass and the listing texts.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "runtime/code_fusion.h"
@@ -142,6 +144,13 @@ TEST_F(RuntimeTest, ArithmeticAndComparisonTable) {
       {"1==1.0", i(1), f(1.0f), Op_EQ, vtFloat, "1"},
       {"null!=0", null, i(0), Op_NEQ, vtFloat, "1"},
       {"2147483647>-1", i(2147483647), i(-1), Op_GT, vtFloat, "1"},
+      {"2.5>2", f(2.5f), i(2), Op_GT, vtFloat, "1"},
+      {"1.5>=1.75", f(1.5f), f(1.75f), Op_GTE, vtFloat, "0"},
+      {"1.5<=1.5", f(1.5f), f(1.5f), Op_LTE, vtFloat, "1"},
+      {"16777217==16777216.0", i(16777217), f(16777216.0f), Op_EQ, vtFloat, "1"},  // the int taken as a single
+      {"NaN<1", f(NAN), i(1), Op_LT, vtFloat, "1"},
+      {"NaN>1", f(NAN), i(1), Op_GT, vtFloat, "0"},
+      {"1!=NaN", i(1), f(NAN), Op_NEQ, vtFloat, "1"},
   };
   for (const auto& c : cases) {
     Assembler code;

@@ -1,7 +1,8 @@
 // What a script does most, measured on compiled source with the kernel
 // library loaded: assignments of object values (counting), member reads by
 // hint, a method that calls a native, string concatenation (a new String and
-// the finalisation of a dead one each time) and hash table puts and gets.
+// the finalisation of a dead one each time), a text grown by `s = s + x` (in
+// place, no String made) and hash table puts and gets.
 // Each case is a method "run(n)" looping n times; the rate is per loop turn.
 #include <benchmark/benchmark.h>
 
@@ -116,6 +117,13 @@ const ScriptCase kCases[] = {
         var s, i;
         for (i = 0; i < n; i++) s = "item" + i;
         return s;
+      })"},
+    {"BM_StringAppend", "AppendBench", R"(
+      function run(n) {
+        var s, i;
+        s = "" + "";
+        for (i = 0; i < n; i++) s = s + i;
+        return s.length();
       })"},
     {"BM_HashTablePutGet", "HashBench", R"(
       function run(n) {

@@ -113,12 +113,24 @@ inline void Put(TValue& slot, TVType tag, uint32_t payload) {
   std::memcpy(static_cast<void*>(&slot), &word, sizeof word);
 }
 inline void PutFloat(TValue& slot, float f) { Put(slot, vtFloat, std::bit_cast<uint32_t>(f)); }
+// An int from its 32 bits (wrapped arithmetic is done on the unsigned bits).
+inline void PutInt(TValue& slot, uint32_t bits) { Put(slot, vtInt, bits); }
+// `+=` (Op_AddSubst) or `-=` of an int amount on an int target.
+inline void AddSubstituteInt(uint32_t op, TValue& target, uint32_t amount) {
+  PutInt(target, op == Op_AddSubst ? target.payload + amount : target.payload - amount);
+}
+
+inline bool IsNumberTag(uint8_t tag) { return tag == vtInt || tag == vtFloat; }
+// A number as a single (an int converted), as comparisons take it.
+inline float SingleOf(const TValue& v) {
+  return v.tag == vtInt ? static_cast<float>(v.IntPayload()) : v.FloatPayload();
+}
 
 // l op r (+ - * /) for two numbers of which at least one is a float, when
 // the result is an ordinary single: the common case stays inline. Answers false for
 // anything else (the full rules then apply, raising where they must).
 inline bool FastFloatArithmetic(uint32_t op, TValue& l, const TValue& r) {
-  if ((l.tag != vtFloat && l.tag != vtInt) || (r.tag != vtFloat && r.tag != vtInt)) return false;
+  if (!IsNumberTag(l.tag) || !IsNumberTag(r.tag)) return false;
   double a = l.tag == vtInt ? static_cast<double>(l.IntPayload()) : l.FloatPayload();
   double b = r.tag == vtInt ? static_cast<double>(r.IntPayload()) : r.FloatPayload();
   if (op == Op_Div && b == 0) return false;  // the full rules raise
@@ -128,9 +140,6 @@ inline bool FastFloatArithmetic(uint32_t op, TValue& l, const TValue& r) {
   PutFloat(l, single);
   return true;
 }
-
-// An int from its 32 bits (wrapped arithmetic is done on the unsigned bits).
-inline void PutInt(TValue& slot, uint32_t bits) { Put(slot, vtInt, bits); }
 
 // l op r for + - * / % when both are numbers and the result needs none of
 // the rarer rules (ints wrap on + - *, an exact int quotient stays an int,
@@ -159,12 +168,6 @@ inline bool FastArithmetic(uint32_t op, TValue& l, const TValue& r) {
     }
   }
   return op != Op_Mod && FastFloatArithmetic(op, l, r);
-}
-
-inline bool IsNumberTag(uint8_t tag) { return tag == vtInt || tag == vtFloat; }
-// A number as a single (an int converted), as comparisons take it.
-inline float SingleOf(const TValue& v) {
-  return v.tag == vtInt ? static_cast<float>(v.IntPayload()) : v.FloatPayload();
 }
 
 inline bool IsArithmeticOpcode(uint32_t op) { return op >= Op_Add && op <= Op_Mod; }
@@ -252,7 +255,7 @@ void Execute(TProcess* const p) {
         // "i += constant" on an int: the reference stays on top, as after
         // the AddSubst; a Pop after it drops it as well (three steps).
         TValue& target = *SlotFromRef(sp->payload);
-        PutInt(target, pc[3] == Op_AddSubst ? target.payload + constant.payload : target.payload - constant.payload);
+        AddSubstituteInt(pc[3], target, constant.payload);
         --steps;
         if (pc[4] == Op_Pop && steps > 0) {
           --steps;
@@ -655,7 +658,7 @@ void Execute(TProcess* const p) {
       if (reference.tag != vtRef) InvalidInstruction(op);
       TValue& target = *SlotFromRef(reference.payload);
       if (target.tag == vtInt && sp[0].tag == vtInt) {
-        PutInt(target, op == Op_AddSubst ? target.payload + sp[0].payload : target.payload - sp[0].payload);
+        AddSubstituteInt(op, target, sp[0].payload);
         if (pc[1] == Op_Pop && steps > 0) {
           --steps;  // the Pop that follows drops the reference: nothing to release
           sp += 2;

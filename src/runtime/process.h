@@ -47,8 +47,8 @@ class TProcess : public NativeObject {
   static TProcess* Create(const TValue& object, std::span<const TValue> args, std::string_view methodName,
                           int32_t stackSize = 0);
   // The same for a method already found on the object's class (nullptr:
-  // the class body), as the destructor and the collector's mark method are
-  // run: no lookup by name. `methodName` only serves the error text.
+  // the class body), as a destructor is run: no lookup by name.
+  // `methodName` only serves the error text.
   static TProcess* CreateForMethod(TfObject* target, TFunction* method, std::string_view methodName,
                                    std::span<const TValue> args, int32_t stackSize = 0);
   // Kills the process and frees it (deferred to the end of its slice when it

@@ -7,7 +7,7 @@
 
 #include "resources/tag_reader.h"
 #include "resources/tag_text_reader.h"
-#include "tools/system_log.h"
+#include "tools/report/system_log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool quiet = [] {

@@ -14,12 +14,12 @@
 #include "platform/file_system.h"
 #include "resources/kernel_startup.h"
 #include "resources/resource_tree.h"
-#include "runtime/class_record.h"
+#include "runtime/classes/class_record.h"
 #include "runtime/interpreter.h"
-#include "runtime/kernel_classes.h"
+#include "runtime/classes/kernel_classes.h"
 #include "runtime/objects.h"
 #include "runtime/process.h"
-#include "tools/system_log.h"
+#include "tools/report/system_log.h"
 
 namespace vorda {
 namespace {

@@ -7,12 +7,12 @@
 #include <memory>
 #include <vector>
 
-#include "runtime/class_record.h"
-#include "runtime/code_fusion.h"
+#include "runtime/classes/class_record.h"
+#include "runtime/bytecode/code_fusion.h"
 #include "runtime/interpreter.h"
-#include "runtime/kernel_classes.h"
+#include "runtime/classes/kernel_classes.h"
 #include "runtime/objects.h"
-#include "runtime/opcodes.h"
+#include "runtime/bytecode/opcodes.h"
 #include "runtime/process.h"
 
 namespace vorda {

@@ -9,13 +9,14 @@
 #include "compiler/source_evaluation.h"
 #include "platform/file_system.h"
 #include "platform/text_encoding.h"
+#include "resources/class_sources.h"
 #include "resources/paths.h"
 #include "resources/resource_factory.h"
 #include "resources/resource_list.h"
 #include "resources/resource_tree.h"
-#include "runtime/class_record.h"
-#include "runtime/listing.h"
-#include "tools/system_log.h"
+#include "runtime/classes/class_record.h"
+#include "runtime/bytecode/listing.h"
+#include "tools/report/system_log.h"
 
 namespace vorda::app {
 namespace {
@@ -33,7 +34,7 @@ void PrintListing(const TCompiledInfo* code) {
 // with or without "extends Object;" compiles.
 std::unique_ptr<TResource> BareKernel() {
   InstallResourceServices();
-  compiler::InstallCompiler();
+  InstallCompiler();
   std::unique_ptr<TResource> root(ParseTagText(
       "<resourcelist name=\"kernel\"><resourcelist name=\"usrglobal\"></resourcelist>"
       "<resourcelist name=\"classes\"><resourcelist name=\"lang\"><class name=\"Object\"/></resourcelist></resourcelist>"

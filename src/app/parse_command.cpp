@@ -10,8 +10,8 @@
 #include "compiler/source_parse.h"
 #include "platform/file_system.h"
 #include "platform/text_encoding.h"
-#include "tools/messages.h"
-#include "tools/source_position.h"
+#include "tools/report/messages.h"
+#include "tools/report/source_position.h"
 
 namespace vorda::app {
 namespace {

@@ -19,14 +19,14 @@
 #include "resources/paths.h"
 #include "resources/resource_list.h"
 #include "resources/resource_tree.h"
-#include "runtime/class_record.h"
+#include "runtime/classes/class_record.h"
 #include "runtime/interpreter.h"
-#include "runtime/kernel_classes.h"
+#include "runtime/classes/kernel_classes.h"
 #include "runtime/objects.h"
 #include "runtime/process.h"
 #include "runtime/runtime_error.h"
-#include "tools/source_position.h"
-#include "tools/system_log.h"
+#include "tools/report/source_position.h"
+#include "tools/report/system_log.h"
 
 namespace vorda::app {
 namespace {

@@ -10,10 +10,10 @@
 #include "compiler/compile_context.h"
 #include "platform/ascii_case.h"
 #include "compiler/parse_nodes.h"
-#include "runtime/class_record.h"
-#include "runtime/code_fusion.h"
+#include "runtime/classes/class_record.h"
+#include "runtime/bytecode/code_fusion.h"
 #include "runtime/resource.h"
-#include "tools/messages.h"
+#include "tools/report/messages.h"
 
 namespace vorda::compiler {
 

@@ -1,6 +1,6 @@
 #include "compiler/parse_nodes.h"
 
-#include "tools/system_log.h"
+#include "tools/report/system_log.h"
 
 namespace vorda::compiler {
 

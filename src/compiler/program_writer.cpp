@@ -3,8 +3,8 @@
 #include <bit>
 #include <cstring>
 
-#include "runtime/class_record.h"
-#include "runtime/opcodes.h"
+#include "runtime/classes/class_record.h"
+#include "runtime/bytecode/opcodes.h"
 #include "runtime/resource.h"
 #include "runtime/statistics.h"
 

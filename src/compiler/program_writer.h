@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/compiled_info.h"
+#include "runtime/bytecode/compiled_info.h"
 #include "runtime/value.h"
 
 namespace vorda {

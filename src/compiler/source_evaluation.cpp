@@ -1,22 +1,20 @@
 #include "compiler/source_evaluation.h"
 
-#include <fstream>
 #include <memory>
 
 #include "compiler/compile_context.h"
 #include "compiler/parse_nodes.h"
 #include "compiler/source_parse.h"
-#include "platform/file_system.h"
-#include "runtime/class_record.h"
+#include "runtime/classes/class_record.h"
 #include "runtime/globals.h"
 #include "runtime/interpreter.h"
 #include "runtime/objects.h"
 #include "runtime/process.h"
 #include "runtime/resource.h"
 #include "runtime/runtime_error.h"
-#include "tools/messages.h"
-#include "tools/source_position.h"
-#include "tools/system_log.h"
+#include "tools/report/messages.h"
+#include "tools/report/source_position.h"
+#include "tools/report/system_log.h"
 
 namespace vorda::compiler {
 namespace {
@@ -26,15 +24,6 @@ TRTTI* g_implicitSuperclass = nullptr;
 
 std::string RelativeToBase(const std::string& path) {
   return Services().relativeToBase ? Services().relativeToBase(path) : path;
-}
-
-// Reads a class's source file (kernel or native path, letter case loosely).
-bool LoadSource(const TRTTI& cls, std::string& text) {
-  auto found = platform::FindPathIgnoringCase(tools::NativePath(cls.sourcePath));
-  auto content = found ? platform::ReadWholeFile(*found) : std::nullopt;
-  if (!content) return false;
-  text = std::move(*content);
-  return true;
 }
 
 // Compiles, reporting errors at places in `reportPath`.
@@ -108,19 +97,6 @@ int EvaluationCounter() { return g_evaluations; }
 
 void SetImplicitSuperclass(TRTTI* cls) { g_implicitSuperclass = cls; }
 
-void InstallCompiler() {
-  SetClassCompiler([](TRTTI& cls) {
-    std::string source;
-    if (!LoadSource(cls, source)) {
-      cls.failed = true;
-      tools::ReportError(cls.sourcePath + tools::Translate(" is not found."), nullptr, true);
-      return;
-    }
-    CompileClass(cls, source, true);
-  });
-  SetSourceEvaluator([](std::string_view source) { return EvaluateText(source, true) == 0; });
-}
-
 TMultiEvaluator::TMultiEvaluator() : lines_{"extends Object; $_exec_checkPoint=-1;"} {}
 
 void TMultiEvaluator::AddStatement(const std::string& text) {
@@ -131,12 +107,6 @@ std::string TMultiEvaluator::Text() const {
   std::string text;
   for (const std::string& line : lines_) text += line + "\r\n";
   return text;
-}
-
-bool TMultiEvaluator::Save(const std::string& nativePath) const {
-  std::ofstream out(nativePath, std::ios::binary | std::ios::trunc);
-  out << Text();
-  return static_cast<bool>(out);
 }
 
 }  // namespace vorda::compiler

@@ -1,5 +1,6 @@
 // The compiler's entry points for the rest of the kernel: compiling one class
-// from its source text, and evaluating a piece of script text once as a
+// from its source text (the caller reads the text: the compiler touches no
+// file), and evaluating a piece of script text once as a
 // throw-away class whose body runs to its end in a process of its own. Also
 // the builder of evaluation texts with progress checkpoints.
 #pragma once
@@ -36,10 +37,6 @@ int EvaluationCounter();
 // "extends" clause (nullptr: none). The script runner sets the root class.
 void SetImplicitSuperclass(TRTTI* cls);
 
-// Makes the runtime compile classes (initialisation passes) and evaluate
-// script text through this compiler.
-void InstallCompiler();
-
 // Builds an evaluation text that records, after each statement, how far it
 // got in the global $_exec_checkPoint.
 class TMultiEvaluator {
@@ -47,8 +44,6 @@ class TMultiEvaluator {
   TMultiEvaluator();
   void AddStatement(const std::string& text);
   std::string Text() const;
-  // Writes the lines to a native path; answers whether it was written.
-  bool Save(const std::string& nativePath) const;
   const std::vector<std::string>& Lines() const { return lines_; }
 
  private:

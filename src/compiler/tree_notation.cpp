@@ -1,7 +1,7 @@
 #include "compiler/tree_notation.h"
 
-#include "tools/messages.h"
-#include "tools/system_log.h"
+#include "tools/report/messages.h"
+#include "tools/report/system_log.h"
 
 namespace vorda::compiler {
 

@@ -1,3 +1,4 @@
+#include "resources/class_sources.h"
 #include "resources/kernel_startup.h"
 
 #include <filesystem>
@@ -12,13 +13,13 @@
 #include "resources/resource_tree.h"
 #include "resources/settings.h"
 #include "resources/system_natives.h"
-#include "runtime/class_directory.h"
-#include "runtime/class_record.h"
-#include "runtime/kernel_classes.h"
-#include "runtime/native_groups.h"
+#include "runtime/classes/class_directory.h"
+#include "runtime/classes/class_record.h"
+#include "runtime/classes/kernel_classes.h"
+#include "runtime/natives/native_groups.h"
 #include "runtime/runtime_error.h"
-#include "tools/messages.h"
-#include "tools/system_log.h"
+#include "tools/report/messages.h"
+#include "tools/report/system_log.h"
 
 namespace vorda {
 namespace {
@@ -74,7 +75,7 @@ bool StartKernel(const std::string& nativeProgramFolder) {
   Say("Loading Kernel Resources..");
 
   InstallResourceServices();
-  compiler::InstallCompiler();
+  InstallCompiler();
   try {
     g_root = LoadResourceFile(folder + "\\kernel\\resource.vordares");
   } catch (const EInOutError&) {

@@ -12,8 +12,6 @@
 namespace vorda {
 namespace {
 
-std::string Lowered(const std::string& text) { return platform::LowerAscii(text); }
-
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -101,18 +99,18 @@ std::string MakeRelative(const std::string& path, const std::string& base) {
 }
 
 bool IsInside(const std::string& path, const std::string& folder) {
-  std::string p = Lowered(StripSlash(path));
-  std::string f = Lowered(StripSlash(folder));
+  std::string p = platform::LowerAscii(StripSlash(path));
+  std::string f = platform::LowerAscii(StripSlash(folder));
   if (f.empty()) return false;
   return p == f || (p.size() > f.size() && p.compare(0, f.size(), f) == 0 && p[f.size()] == '\\');
 }
 
 bool SamePath(const std::string& a, const std::string& b) {
-  return Lowered(StripSlash(a)) == Lowered(StripSlash(b));
+  return platform::LowerAscii(StripSlash(a)) == platform::LowerAscii(StripSlash(b));
 }
 
 bool StartsWith(const std::string& text, const std::string& prefix) {
-  return text.size() >= prefix.size() && Lowered(text.substr(0, prefix.size())) == Lowered(prefix);
+  return text.size() >= prefix.size() && platform::LowerAscii(text.substr(0, prefix.size())) == platform::LowerAscii(prefix);
 }
 
 std::string CommonDir(const std::string& a, const std::string& b) {

@@ -11,7 +11,7 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "tools/messages.h"
+#include "tools/report/messages.h"
 
 namespace vorda {
 namespace {

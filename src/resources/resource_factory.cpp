@@ -7,9 +7,9 @@
 #include "resources/paths.h"
 #include "resources/resource_list.h"
 #include "resources/tag_reader.h"
-#include "runtime/class_record.h"
-#include "tools/messages.h"
-#include "tools/system_log.h"
+#include "runtime/classes/class_record.h"
+#include "tools/report/messages.h"
+#include "tools/report/system_log.h"
 
 namespace vorda {
 namespace {

@@ -1,9 +1,8 @@
 #include "resources/resource_list.h"
+
 #include "platform/ascii_case.h"
 
 namespace vorda {
-
-bool SameResourceName(std::string_view a, std::string_view b) { return platform::EqualIgnoringAsciiCase(a, b); }
 
 TResourceList::~TResourceList() {
   std::vector<TResource*> children;
@@ -21,7 +20,7 @@ void TResourceList::Add(TResource* child) {
 
 TResource* TResourceList::Find(std::string_view childName) {
   for (TResource* child : children_)
-    if (SameResourceName(child->name, childName)) return child;
+    if (platform::EqualIgnoringAsciiCase(child->name, childName)) return child;
   return nullptr;
 }
 

@@ -57,7 +57,5 @@ class TResListIterator : public TIterator {
   int32_t index_ = 0;
 };
 
-// Names compare without ASCII letter case.
-bool SameResourceName(std::string_view a, std::string_view b);
 
 }  // namespace vorda

@@ -8,11 +8,11 @@
 #include "resources/paths.h"
 #include "resources/resource_factory.h"
 #include "resources/resource_list.h"
-#include "runtime/class_directory.h"
-#include "runtime/class_record.h"
+#include "runtime/classes/class_directory.h"
+#include "runtime/classes/class_record.h"
 #include "runtime/globals.h"
-#include "tools/messages.h"
-#include "tools/system_log.h"
+#include "tools/report/messages.h"
+#include "tools/report/system_log.h"
 
 namespace vorda {
 namespace {

@@ -1,5 +1,6 @@
 #include "resources/sgml.h"
 
+#include "platform/ascii_case.h"
 #include "resources/resource_list.h"
 
 namespace vorda {
@@ -23,7 +24,7 @@ TSGML::~TSGML() {
 std::string TSGML::Attribute(std::string_view attributeName) const {
   for (const std::string& entry : attributes) {
     size_t eq = entry.find('=');
-    if (eq != std::string::npos && SameResourceName(std::string_view(entry).substr(0, eq), attributeName))
+    if (eq != std::string::npos && platform::EqualIgnoringAsciiCase(std::string_view(entry).substr(0, eq), attributeName))
       return entry.substr(eq + 1);
   }
   return "";

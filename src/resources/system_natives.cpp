@@ -6,7 +6,7 @@
 
 #include "runtime/native_interface.h"
 #include "runtime/process.h"
-#include "tools/messages.h"
+#include "tools/report/messages.h"
 
 namespace vorda {
 namespace {

@@ -2,7 +2,7 @@
 // the stack size of new processes, the frame rate, and ending the program.
 #pragma once
 
-#include "runtime/native_groups.h"
+#include "runtime/natives/native_groups.h"
 
 namespace vorda {
 

@@ -1,8 +1,8 @@
 #include "resources/tag_text_reader.h"
 
 #include "resources/tag_reader.h"
-#include "tools/messages.h"
-#include "tools/system_log.h"
+#include "tools/report/messages.h"
+#include "tools/report/system_log.h"
 
 namespace vorda {
 namespace {

@@ -6,9 +6,9 @@
 #include "runtime/interpreter.h"
 #include "runtime/native_string.h"
 #include "runtime/objects.h"
-#include "runtime/opcodes.h"
+#include "runtime/bytecode/opcodes.h"
 #include "runtime/runtime_error.h"
-#include "tools/messages.h"
+#include "tools/report/messages.h"
 
 namespace vorda {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "runtime/class_record.h"
+#include "runtime/classes/class_record.h"
 #include "runtime/interpreter.h"
 #include "runtime/objects.h"
 #include "runtime/process.h"

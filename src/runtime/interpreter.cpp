@@ -9,16 +9,16 @@
 #include <cstring>
 
 #include "runtime/arithmetic.h"
-#include "runtime/class_record.h"
+#include "runtime/classes/class_record.h"
 #include "runtime/element_list.h"
-#include "runtime/kernel_classes.h"
+#include "runtime/classes/kernel_classes.h"
 #include "runtime/native_string.h"
 #include "runtime/objects.h"
-#include "runtime/opcodes.h"
+#include "runtime/bytecode/opcodes.h"
 #include "runtime/process.h"
 #include "runtime/runtime_error.h"
-#include "tools/messages.h"
-#include "tools/system_log.h"
+#include "tools/report/messages.h"
+#include "tools/report/system_log.h"
 
 #if defined(__GNUC__) && !defined(VORDA_SWITCH_DISPATCH)
 #define VORDA_COMPUTED_GOTO 1

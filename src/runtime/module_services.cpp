@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "runtime/class_directory.h"
-#include "runtime/class_record.h"
+#include "runtime/classes/class_directory.h"
+#include "runtime/classes/class_record.h"
 #include "runtime/value.h"
 
 namespace vorda {

@@ -1,14 +1,14 @@
 #include "runtime/objects.h"
 
-#include "runtime/class_record.h"
+#include "runtime/classes/class_record.h"
 #include "runtime/interpreter.h"
-#include "runtime/kernel_classes.h"
+#include "runtime/classes/kernel_classes.h"
 #include "runtime/native_string.h"
 #include "runtime/process.h"
 #include "runtime/runtime_error.h"
 #include "runtime/statistics.h"
-#include "tools/messages.h"
-#include "tools/system_log.h"
+#include "tools/report/messages.h"
+#include "tools/report/system_log.h"
 
 namespace vorda {
 

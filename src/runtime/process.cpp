@@ -1,12 +1,12 @@
 #include "runtime/process.h"
 
-#include "runtime/class_directory.h"
-#include "runtime/class_record.h"
+#include "runtime/classes/class_directory.h"
+#include "runtime/classes/class_record.h"
 #include "runtime/collector.h"
-#include "runtime/opcodes.h"
+#include "runtime/bytecode/opcodes.h"
 #include "runtime/runtime_error.h"
 #include "runtime/statistics.h"
-#include "tools/messages.h"
+#include "tools/report/messages.h"
 
 namespace vorda {
 

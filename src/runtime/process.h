@@ -17,7 +17,7 @@
 
 #include "runtime/native_object.h"
 #include "runtime/value.h"
-#include "tools/trace_list.h"
+#include "tools/report/trace_list.h"
 
 namespace vorda {
 

@@ -1,12 +1,12 @@
 #include "runtime/resource.h"
 
-#include "runtime/alias.h"
-#include "runtime/class_record.h"
+#include "runtime/classes/alias.h"
+#include "runtime/classes/class_record.h"
 #include "runtime/collector.h"
 #include "runtime/globals.h"
 #include "runtime/runtime_error.h"
-#include "tools/messages.h"
-#include "tools/system_log.h"
+#include "tools/report/messages.h"
+#include "tools/report/system_log.h"
 
 namespace vorda {
 namespace {

@@ -1,6 +1,6 @@
 #include "runtime/statistics.h"
 
-#include "tools/trace_list.h"
+#include "tools/report/trace_list.h"
 
 namespace vorda {
 

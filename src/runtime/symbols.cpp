@@ -8,8 +8,6 @@
 namespace vorda {
 namespace {
 
-std::string Folded(std::string_view name) { return platform::LowerAscii(name); }
-
 struct SymbolTable {
   std::unordered_map<std::string, Symbol> byFoldedName;
   std::vector<std::string> names;
@@ -17,7 +15,7 @@ struct SymbolTable {
   // The names the runtime itself relies on are interned first, in this order.
   SymbolTable() {
     for (const char* name : {"_body", "gc_mark", "_generator", "_errorHook"}) {
-      byFoldedName.emplace(Folded(name), static_cast<Symbol>(names.size()));
+      byFoldedName.emplace(platform::LowerAscii(name), static_cast<Symbol>(names.size()));
       names.emplace_back(name);
     }
   }
@@ -32,7 +30,7 @@ SymbolTable& Table() {
 
 Symbol Intern(std::string_view name) {
   SymbolTable& table = Table();
-  auto [it, added] = table.byFoldedName.try_emplace(Folded(name), static_cast<Symbol>(table.names.size()));
+  auto [it, added] = table.byFoldedName.try_emplace(platform::LowerAscii(name), static_cast<Symbol>(table.names.size()));
   if (added) table.names.emplace_back(name);
   return it->second;
 }

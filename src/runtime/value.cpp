@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "runtime/class_record.h"
-#include "runtime/kernel_classes.h"
+#include "runtime/classes/class_record.h"
+#include "runtime/classes/kernel_classes.h"
 #include "runtime/native_string.h"
 #include "runtime/runtime_error.h"
-#include "tools/messages.h"
+#include "tools/report/messages.h"
 
 namespace vorda {
 

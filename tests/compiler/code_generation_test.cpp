@@ -2,7 +2,7 @@
 // through global values read back after evaluation.
 #include <gtest/gtest.h>
 
-#include "runtime/listing.h"
+#include "runtime/bytecode/listing.h"
 #include "script_fixture.h"
 
 namespace vorda {

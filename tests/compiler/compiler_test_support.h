@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "compiler/lexer.h"
-#include "tools/system_log.h"
+#include "tools/report/system_log.h"
 
 namespace vorda::compiler::test {
 

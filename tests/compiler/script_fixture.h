@@ -10,18 +10,19 @@
 #include <vector>
 
 #include "compiler/source_evaluation.h"
+#include "resources/class_sources.h"
 #include "resources/resource_factory.h"
 #include "resources/resource_list.h"
 #include "resources/resource_tree.h"
-#include "runtime/class_record.h"
+#include "runtime/classes/class_record.h"
 #include "runtime/element_list.h"
 #include "runtime/globals.h"
 #include "runtime/interpreter.h"
-#include "runtime/kernel_classes.h"
+#include "runtime/classes/kernel_classes.h"
 #include "runtime/native_interface.h"
 #include "runtime/native_string.h"
 #include "runtime/objects.h"
-#include "tools/system_log.h"
+#include "tools/report/system_log.h"
 
 namespace vorda::test {
 
@@ -58,7 +59,7 @@ class ScriptTest : public ::testing::Test {
     printedLines = &printed;
     ClearLastReportedMessage();
     InstallResourceServices();
-    compiler::InstallCompiler();
+    InstallCompiler();
     root.reset(static_cast<TResourceList*>(ParseTagText(
         "<resourcelist name=\"kernel\"><resourcelist name=\"usrglobal\"></resourcelist>"
         "<resourcelist name=\"classes\"><resourcelist name=\"lang\">"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "resources/tag_reader.h"
-#include "tools/system_log.h"
+#include "tools/report/system_log.h"
 
 namespace vorda {
 namespace {

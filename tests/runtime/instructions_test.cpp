@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/code_fusion.h"
+#include "runtime/bytecode/code_fusion.h"
 #include "runtime/element_list.h"
-#include "runtime/listing.h"
+#include "runtime/bytecode/listing.h"
 #include "runtime/runtime_error.h"
 #include "runtime_fixture.h"
-#include "tools/messages.h"
+#include "tools/report/messages.h"
 
 namespace vorda {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "runtime/globals.h"
-#include "runtime/native_groups.h"
+#include "runtime/natives/native_groups.h"
 #include "runtime_fixture.h"
 
 namespace vorda::test {

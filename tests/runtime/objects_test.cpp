@@ -6,7 +6,7 @@
 #include "runtime/runtime_error.h"
 #include "runtime/statistics.h"
 #include "runtime_fixture.h"
-#include "tools/messages.h"
+#include "tools/report/messages.h"
 
 namespace vorda {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "runtime/runtime_error.h"
 #include "runtime_fixture.h"
-#include "tools/messages.h"
+#include "tools/report/messages.h"
 
 namespace vorda {
 namespace {

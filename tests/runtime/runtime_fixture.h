@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "runtime/class_record.h"
+#include "runtime/classes/class_record.h"
 #include "runtime/interpreter.h"
-#include "runtime/kernel_classes.h"
+#include "runtime/classes/kernel_classes.h"
 #include "runtime/native_string.h"
 #include "runtime/objects.h"
-#include "runtime/opcodes.h"
+#include "runtime/bytecode/opcodes.h"
 #include "runtime/process.h"
-#include "tools/system_log.h"
+#include "tools/report/system_log.h"
 
 namespace vorda::test {
 

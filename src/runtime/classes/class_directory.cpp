@@ -1,0 +1,26 @@
+#include "runtime/classes/class_directory.h"
+
+#include "runtime/classes/alias.h"
+#include "runtime/classes/class_record.h"
+
+namespace vorda {
+namespace {
+ClassFinder& Finder() {
+  static ClassFinder finder;
+  return finder;
+}
+}  // namespace
+
+void SetClassFinder(ClassFinder finder) { Finder() = std::move(finder); }
+
+TRTTI* FindClassByName(std::string_view name) {
+  if (Finder()) return Finder()(name);
+  return TAlias::Instance().GetAlias(name);
+}
+
+TRTTI* FindClassForTrace(std::string_view fullName, TRTTI* owner) {
+  if (TRTTI* cls = FindClassByName(fullName)) return cls;
+  return owner && FullName(owner) == fullName ? owner : nullptr;
+}
+
+}  // namespace vorda

@@ -1,0 +1,86 @@
+// The message table: KEY=TEXT lines, first line in sorted order wins.
+#include "tools/report/messages.h"
+#include "platform/ascii_case.h"
+
+#include <optional>
+#include <unordered_map>
+
+#include "platform/file_system.h"
+#include "platform/text_encoding.h"
+
+namespace vorda::tools {
+namespace {
+
+struct Entry {
+  std::string line;  // the whole line, for the sort order among duplicates
+  std::string text;
+};
+
+struct MessageTable {
+  std::string kernelDir;
+  bool loaded = false;
+  std::unordered_map<std::string, Entry> byKey;  // folded key -> winning line
+};
+
+MessageTable& Table() {
+  static MessageTable table;
+  return table;
+}
+
+void Parse(std::string_view content) {
+  MessageTable& table = Table();
+  table.byKey.clear();
+  table.loaded = true;
+  size_t start = 0;
+  while (start < content.size()) {
+    size_t end = content.find('\n', start);
+    if (end == std::string_view::npos) end = content.size();
+    std::string_view line = content.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    start = end + 1;
+    size_t eq = line.find('=');
+    if (eq == std::string_view::npos) continue;
+    std::string key = platform::LowerAscii(line.substr(0, eq));
+    Entry candidate{std::string(line), std::string(line.substr(eq + 1))};
+    auto it = table.byKey.find(key);
+    if (it == table.byKey.end())
+      table.byKey.emplace(std::move(key), std::move(candidate));
+    else if (platform::CompareIgnoringAsciiCase(candidate.line, it->second.line) < 0)
+      it->second = std::move(candidate);
+  }
+}
+
+void LoadOnce() {
+  MessageTable& table = Table();
+  if (table.loaded) return;
+  table.loaded = true;
+  std::string dir = table.kernelDir.empty() ? platform::ProgramDirectory() : table.kernelDir;
+  if (auto path = platform::FindPathIgnoringCase(dir + "/Kernel/message.ini")) {
+    if (auto content = platform::ReadWholeFile(*path)) Parse(*content);
+  }
+}
+
+}  // namespace
+
+void SetKernelDirectory(const std::string& nativeDir) {
+  Table().kernelDir = nativeDir;
+  Table().loaded = false;
+  Table().byKey.clear();
+}
+
+const std::string& KernelDirectory() { return Table().kernelDir; }
+
+std::string Translate(std::string_view text) {
+  LoadOnce();
+  const auto& byKey = Table().byKey;
+  if (byKey.empty()) return std::string(text);
+  auto it = byKey.find(platform::LowerAscii(text));
+  if (it == byKey.end() || it->second.text.empty()) return std::string(text);
+  return it->second.text;
+}
+
+void LoadMessageTableFromText(std::string_view content) { Parse(content); }
+
+std::string Native(std::string_view utf8) { return platform::Utf8ToSjis(utf8); }
+
+}  // namespace vorda::tools

@@ -1,0 +1,84 @@
+#include "tools/report/source_position.h"
+
+#include <utility>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace vorda::tools {
+namespace {
+// Registered in-memory sources, newest last.
+std::vector<std::pair<std::string, std::string>>& MemorySources() {
+  static std::vector<std::pair<std::string, std::string>> sources;
+  return sources;
+}
+}  // namespace
+
+ScopedSourceText::ScopedSourceText(std::string name, std::string_view text) : name_(std::move(name)) {
+  MemorySources().emplace_back(name_, std::string(text));
+}
+
+ScopedSourceText::~ScopedSourceText() {
+  auto& sources = MemorySources();
+  for (auto it = sources.rbegin(); it != sources.rend(); ++it) {
+    if (it->first == name_) {
+      sources.erase(std::next(it).base());
+      return;
+    }
+  }
+}
+
+SourcePosition PositionInText(std::string_view text, int64_t offset) {
+  SourcePosition pos;
+  if (offset < 0) offset = 0;
+  size_t end = std::min(static_cast<size_t>(offset), text.size());
+  size_t lineStart = 0;
+  for (size_t i = 0; i < end; ++i) {
+    if (text[i] == '\n') {
+      ++pos.line;
+      lineStart = i + 1;
+    }
+  }
+  // Columns count characters: a Shift-JIS lead byte takes its trail byte along.
+  int column = 1;
+  for (size_t i = lineStart; i < end; ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+    if (lead && i + 1 < end) ++i;
+    ++column;
+  }
+  pos.column = column;
+  size_t lineEnd = text.find('\n', lineStart);
+  if (lineEnd == std::string_view::npos) lineEnd = text.size();
+  std::string_view line = text.substr(lineStart, lineEnd - lineStart);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  pos.lineText = std::string(line);
+  return pos;
+}
+
+std::string NativePath(std::string_view kernelPath) {
+  std::string out(kernelPath);
+  for (char& c : out)
+    if (c == '\\') c = '/';
+  return out;
+}
+
+std::optional<SourcePosition> PositionInFile(std::string_view path, int64_t offset) {
+  const auto& sources = MemorySources();
+  for (auto it = sources.rbegin(); it != sources.rend(); ++it)
+    if (it->first == path) return PositionInText(it->second, offset);
+  auto resolved = platform::FindPathIgnoringCase(NativePath(path));
+  if (!resolved) return std::nullopt;
+  auto content = platform::ReadWholeFile(*resolved);
+  if (!content) return std::nullopt;
+  return PositionInText(*content, offset);
+}
+
+std::string DescribePlace(std::string_view path, int64_t offset) {
+  std::string native = NativePath(path);
+  if (auto pos = PositionInFile(path, offset))
+    return native + ":" + std::to_string(pos->line) + ":" + std::to_string(pos->column);
+  return native + "@" + std::to_string(offset);
+}
+
+}  // namespace vorda::tools

@@ -1,0 +1,120 @@
+#include "tools/report/system_log.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "platform/text_encoding.h"
+#include "tools/report/source_position.h"
+
+namespace vorda::tools {
+namespace {
+
+struct LogState {
+  LogSink sink;
+  bool customSink = false;
+  bool echo = true;
+  std::ofstream logFile;
+  std::function<void()> keepAlive;
+};
+
+LogState& State() {
+  static LogState state;
+  return state;
+}
+
+void KeepAlive() {
+  if (State().keepAlive) State().keepAlive();
+}
+
+void WriteLog(std::string_view utf8) {
+  auto& file = State().logFile;
+  if (file.is_open()) {
+    file << utf8 << '\n';
+    file.flush();
+  }
+}
+
+// The report as the user reads it: the message, then one line per trace entry.
+std::string FormatReport(std::string_view text, const TTraceList* trace) {
+  std::string out = platform::SjisToUtf8(text);
+  if (trace) {
+    for (size_t i = 0; i < trace->Count(); ++i) {
+      const auto& entry = trace->EntryAt(i);
+      out += "\n  at " + platform::SjisToUtf8(DescribePlace(entry.path, entry.position));
+      if (i == 0) {
+        if (auto pos = PositionInFile(entry.path, entry.position)) {
+          out += "\n    " + platform::SjisToUtf8(pos->lineText);
+        }
+      }
+    }
+  }
+  return out;
+}
+
+void WriteLine(std::string_view text, bool toConsole) {
+  KeepAlive();
+  std::string utf8 = platform::SjisToUtf8(text);
+  WriteLog(utf8);
+  if (!toConsole) return;
+  if (State().customSink) {
+    if (State().sink.printed) State().sink.printed(utf8);
+    return;
+  }
+  std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+void PrintLine(std::string_view text) { WriteLine(text, State().echo); }
+
+void PrintLine(std::string_view text, const TTraceList& /*trace*/) {
+  // The trace of a printed line is for the debugger's console, which does
+  // not exist yet.
+  WriteLine(text, true);
+}
+
+void ReportError(std::string_view text, const TTraceList* trace, bool show) {
+  KeepAlive();
+  std::string report = FormatReport(text, trace);
+  WriteLog(report);
+  if (State().customSink) {
+    if (State().sink.reported) State().sink.reported(report);
+    if (show && State().sink.messageBox) State().sink.messageBox(report);
+    return;
+  }
+  std::fwrite(report.data(), 1, report.size(), stderr);
+  std::fputc('\n', stderr);
+  std::fflush(stderr);
+}
+
+void ReportErrorAt(std::string_view text, const std::string& file, int32_t position, bool show) {
+  TTraceList trace;
+  trace.AddEntry(file, position);
+  ReportError(text, &trace, show);
+}
+
+void StatusText(std::string_view /*text*/) {}
+
+void SetLogFile(const std::string& nativePath) {
+  auto& file = State().logFile;
+  if (file.is_open()) file.close();
+  if (!nativePath.empty()) file.open(nativePath, std::ios::out | std::ios::trunc);
+}
+
+void SetEchoToConsole(bool echo) { State().echo = echo; }
+
+void SetLogSink(LogSink sink) {
+  State().sink = std::move(sink);
+  State().customSink = true;
+}
+
+void ResetLogSink() {
+  State().sink = LogSink{};
+  State().customSink = false;
+}
+
+void SetKeepAlive(std::function<void()> keepAlive) { State().keepAlive = std::move(keepAlive); }
+
+}  // namespace vorda::tools

@@ -1,0 +1,58 @@
+// The system log: the two operations through which every part of the kernel
+// prints a console line or reports an error.
+//
+// Printed lines go to standard output (as UTF-8) and to the log file; error
+// reports go to standard error with their trace, each trace entry shown as
+// file:line:column when the source can be read. Both first run the keep-alive
+// steps that later subsystems plug in (sound tick, window messages, busy
+// indicator), so long work keeps the program alive.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "tools/report/trace_list.h"
+
+namespace vorda::tools {
+
+// A kernel line (progress, start-up); shown on the console only while echo
+// is on.
+void PrintLine(std::string_view text);
+// A line a script printed, with the script's trace; always shown.
+void PrintLine(std::string_view text, const TTraceList& trace);
+
+// Reports an error. With `show` set the user must see it: a message box once
+// a window exists, standard error before that.
+void ReportError(std::string_view text, const TTraceList* trace, bool show);
+
+// Reports an error at a place in a source file (a compile error).
+void ReportErrorAt(std::string_view text, const std::string& file, int32_t position, bool show);
+
+// Progress texts ("Initializing", "Parsing: " + file name, ...).
+void StatusText(std::string_view text);
+
+// The log file that printed lines and reports are also written to (native
+// path); empty closes it. The file is started afresh.
+void SetLogFile(const std::string& nativePath);
+
+// Whether kernel lines also go to standard output (on by default; the
+// script runner turns it off so that standard output holds exactly what the
+// program printed). Lines always go to the log file.
+void SetEchoToConsole(bool echo);
+
+// Where the system log's output goes; the default writes to standard output
+// and standard error. Tests and windows install their own.
+struct LogSink {
+  std::function<void(std::string_view utf8Line)> printed;
+  std::function<void(std::string_view utf8Report)> reported;
+  std::function<void(std::string_view utf8Text)> messageBox;  // for `show`
+};
+void SetLogSink(LogSink sink);
+void ResetLogSink();
+
+// The keep-alive steps run on every printed line and report.
+void SetKeepAlive(std::function<void()> keepAlive);
+
+}  // namespace vorda::tools

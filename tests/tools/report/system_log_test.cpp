@@ -1,0 +1,90 @@
+#include "tools/report/system_log.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "support/temp_dir.h"
+#include "tools/report/source_position.h"
+
+namespace vorda::tools {
+namespace {
+
+class SystemLogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetLogSink({[this](std::string_view l) { printed.emplace_back(l); },
+                [this](std::string_view r) { reported.emplace_back(r); },
+                [this](std::string_view m) { boxes.emplace_back(m); }});
+  }
+  void TearDown() override {
+    ResetLogSink();
+    SetLogFile("");
+    SetEchoToConsole(true);
+    SetKeepAlive(nullptr);
+  }
+  std::vector<std::string> printed, reported, boxes;
+};
+
+TEST_F(SystemLogTest, PrintedLinesAreUtf8AndGoToTheLogFile) {
+  test::TempDir dir;
+  SetLogFile(dir.Path() + "/vorda.log");
+  PrintLine("\x8A\xD6\x90\x94");  // Shift-JIS bytes
+  ASSERT_EQ(printed.size(), 1u);
+  EXPECT_EQ(printed[0], "\xE9\x96\xA2\xE6\x95\xB0");
+  SetLogFile("");
+  std::ifstream log(dir.Path() + "/vorda.log");
+  std::stringstream content;
+  content << log.rdbuf();
+  EXPECT_EQ(content.str(), "\xE9\x96\xA2\xE6\x95\xB0\n");
+}
+
+TEST_F(SystemLogTest, EchoOffKeepsLinesOutOfTheConsole) {
+  SetEchoToConsole(false);
+  PrintLine("start-up line");
+  EXPECT_TRUE(printed.empty());
+}
+
+TEST_F(SystemLogTest, ReportShowsTraceAsFileLineColumn) {
+  test::TempDir dir;
+  std::string source = dir.Write("Game/Hero.vorda", "extends Object;\nx = 1;\n  y = z;\n");
+  TTraceList trace;
+  trace.AddEntry(source, 25);            // "y" on line 3, column 3
+  trace.AddEntry(dir.Path() + "/gone.vorda", 7);
+  ReportError("Something failed", &trace, false);
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_EQ(reported[0], "Something failed\n  at " + source + ":3:3\n      y = z;\n  at " +
+                             dir.Path() + "/gone.vorda@7");
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(SystemLogTest, ShownReportsReachTheMessageBoxAndKeepAliveRuns) {
+  int ticks = 0;
+  SetKeepAlive([&] { ++ticks; });
+  ReportError("Boom", nullptr, true);
+  PrintLine("x");
+  EXPECT_EQ(boxes, std::vector<std::string>{"Boom"});
+  EXPECT_EQ(ticks, 2);
+}
+
+TEST(SourcePosition, CountsDoubleByteCharactersAsOneColumn) {
+  struct Case { std::string text; int offset, line, column; std::string lineText; };
+  const Case cases[] = {
+      {"abc", 0, 1, 1, "abc"},
+      {"abc\ndef", 5, 2, 2, "def"},
+      {"\x82\xA0x", 2, 1, 2, "\x82\xA0x"},       // after one double-byte character
+      {"ab\r\ncd", 4, 2, 1, "cd"},
+      {"ab", 99, 1, 3, "ab"},                     // past the end: at the end
+  };
+  for (const auto& c : cases) {
+    SourcePosition pos = PositionInText(c.text, c.offset);
+    EXPECT_EQ(pos.line, c.line) << c.text;
+    EXPECT_EQ(pos.column, c.column) << c.text;
+    EXPECT_EQ(pos.lineText, c.lineText) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace vorda::tools

@@ -1,37 +1,47 @@
-// The set of byte values that may begin a match of a lexical rule. The
-// tokenizer tests it before trying a rule, so most rules are skipped with one
-// bit test.
+// The first set of a rule: the values a match of it can begin with. A
+// lexical rule keeps byte values in it, a grammar rule the indexes of the
+// lexical rules whose tokens it can take first. The tokenizer's candidate
+// rules for each byte come from the lexical sets, and the parser tests a
+// grammar rule's set before trying it, so a rule that cannot match at a place
+// is never tried there.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace vorda::compiler {
 
+// A set of small non-negative integers, one bit each. It grows to hold what
+// is added; a value past its last word is simply not in it.
 class TFirst {
  public:
-  // Adds one byte value; answers whether it was new.
-  bool Add(uint8_t value) {
-    uint32_t& word = words_[value >> 5];
-    const uint32_t bit = uint32_t{1} << (value & 31);
-    if (word & bit) return false;
-    word |= bit;
+  // Adds one value; answers whether it was new.
+  bool Add(size_t value) {
+    const size_t word = value / 64;
+    if (word >= words_.size()) words_.resize(word + 1, 0);
+    const uint64_t bit = uint64_t{1} << (value % 64);
+    if (words_[word] & bit) return false;
+    words_[word] |= bit;
     return true;
   }
 
   // Adds every value from low to high inclusive (nothing when high < low).
-  void AddRange(uint8_t low, uint8_t high) {
-    for (int value = low; value <= high; ++value) Add(static_cast<uint8_t>(value));
+  void AddRange(size_t low, size_t high) {
+    for (size_t value = low; value <= high; ++value) Add(value);
   }
 
-  void AddAll() { AddRange(0, 255); }
+  bool Contains(size_t value) const {
+    const size_t word = value / 64;
+    return word < words_.size() && (words_[word] >> (value % 64) & 1);
+  }
 
-  bool Contains(uint8_t value) const { return (words_[value >> 5] >> (value & 31)) & 1; }
-
-  // Adds every value of `other`; answers whether any bit was added.
+  // Adds every value of `other`; answers whether any was new.
   bool Union(const TFirst& other) {
+    if (words_.size() < other.words_.size()) words_.resize(other.words_.size(), 0);
     bool grew = false;
-    for (int i = 0; i < 8; ++i) {
-      const uint32_t before = words_[i];
+    for (size_t i = 0; i < other.words_.size(); ++i) {
+      const uint64_t before = words_[i];
       words_[i] |= other.words_[i];
       grew |= words_[i] != before;
     }
@@ -39,13 +49,15 @@ class TFirst {
   }
 
   bool IsSubsetOf(const TFirst& other) const {
-    for (int i = 0; i < 8; ++i)
-      if (words_[i] & ~other.words_[i]) return false;
+    for (size_t i = 0; i < words_.size(); ++i) {
+      const uint64_t otherWord = i < other.words_.size() ? other.words_[i] : 0;
+      if (words_[i] & ~otherWord) return false;
+    }
     return true;
   }
 
  private:
-  uint32_t words_[8] = {};  // bit (b & 31) of word (b / 32)
+  std::vector<uint64_t> words_;  // value v is bit (v % 64) of word (v / 64)
 };
 
 }  // namespace vorda::compiler

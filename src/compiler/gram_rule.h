@@ -14,6 +14,7 @@
 
 #include "compiler/lex_rule.h"
 #include "compiler/result_list.h"
+#include "compiler/rule_tree.h"
 #include "compiler/tree_notation.h"
 
 namespace vorda::compiler {
@@ -25,23 +26,18 @@ enum class TGramKind : uint8_t {
   Reference = 4,     // matched through `link`, a top-level rule of that name
 };
 
-struct TGramRule {
+// One node of the grammar table.
+struct TGramRule : TRuleNode<TGramRule, TGramKind> {
   std::unique_ptr<TResultList> prototype;  // nodes of this rule take its class
-  std::vector<TGramRule> children;         // sized once, in list order
-  std::string name;
-  const TGramRule* link = nullptr;  // the rule actually matched for this node
-  const TLexRule* token = nullptr;  // a token node's lexical rule (nullptr: never matches)
-  TGramKind kind = TGramKind::Sequence;
-  int32_t min = 1, max = 1;
+  const TLexRule* token = nullptr;         // a token node's lexical rule (nullptr: never matches)
 
   // What a match can begin with, so that a match that cannot succeed is not
   // tried: whether it can match without taking a token, and the lexical
   // rules (by index) of the tokens it can take first.
   bool nullable = false;
-  std::vector<uint64_t> firstTokens;
+  TFirst firstTokens;
   bool CanBeginWith(const TLexRule& tokenRule) const {
-    const size_t word = static_cast<size_t>(tokenRule.index) / 64;
-    return word < firstTokens.size() && (firstTokens[word] >> (tokenRule.index % 64) & 1);
+    return firstTokens.Contains(static_cast<size_t>(tokenRule.index));
   }
 };
 
@@ -72,7 +68,8 @@ class TGramTable {
   const TGramRule& Root() const { return root_; }
   // The rule a parse starts from: the first top-level rule (nullptr if none).
   const TGramRule* StartRule() const { return root_.children.empty() ? nullptr : &root_.children.front(); }
-  const TGramRule* FindTopLevel(std::string_view name) const;
+  // The first top-level rule named exactly `name`, or nullptr.
+  const TGramRule* FindTopLevel(std::string_view name) const { return compiler::FindTopLevel(root_, name); }
 
  private:
   TGramRule root_;

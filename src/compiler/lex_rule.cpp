@@ -19,108 +19,72 @@ uint8_t BoundOf(std::string_view text) {
   return 0;
 }
 
-class TLexReader {
- public:
-  explicit TLexReader(const TStringList& lines) : notation_(lines) {}
+// Every byte value: what a rule that may match empty can begin with.
+void AddEveryByte(TFirst& first) { first.AddRange(0, 255); }
 
-  void Read(TLexRule& node) {
-    notation_.WarnTrailingSpace(index_);
-    const size_t line = index_;
-    std::string_view text = notation_.Text(line);
-    SetKindAndName(node, text, line);
-    node.link = &node;
-    const int childCount = notation_.CountChildren(line);
-    ++index_;
-    node.children.resize(static_cast<size_t>(childCount));
-    for (TLexRule& child : node.children) Read(child);
-  }
-
- private:
-  void SetKindAndName(TLexRule& node, std::string_view text, size_t line) {
-    if (text.starts_with('\'')) {
-      node.kind = TLexKind::Literal;
-      node.name = std::string(text.substr(1));
-      if (node.name.empty()) node.first.AddAll();  // matches empty anywhere
-      else node.first.Add(static_cast<uint8_t>(node.name[0]));
-    } else if (text.starts_with('$')) {
-      unsigned code = 0;
-      ParseHexCode(text.substr(1), code);
-      node.kind = TLexKind::Literal;
-      node.name = std::string(1, static_cast<char>(code & 0xFF));
-      node.first.Add(static_cast<uint8_t>(code & 0xFF));
-    } else if (text.starts_with('-')) {
-      node.kind = TLexKind::Range;
-      node.name = std::string(text.substr(1));
-      node.low = BoundOf(notation_.Text(line + 1));
-      node.high = BoundOf(notation_.Text(line + 2));
-      if (node.low == 0 || node.high == 0)
-        ShowInternalError("Please Put '' or $ at the first letters of each children");
-      // The byte 0 ends the text and is never matched.
-      if (node.high >= 1) node.first.AddRange(node.low == 0 ? 1 : node.low, node.high);
-    } else if (text.starts_with("[]")) {
-      SetSequence(node, text, 0, 1);
-      node.first.AddAll();
-    } else if (text.starts_with("[}")) {
-      SetSequence(node, text, 1, kUnboundedRepeat);
-    } else if (text.starts_with("{}")) {
-      SetSequence(node, text, 0, kUnboundedRepeat);
-      node.first.AddAll();
-    } else if (text.starts_with('|')) {
-      node.kind = TLexKind::Alternatives;
-      node.name = std::string(text.substr(1));
-    } else {
-      node.kind = TLexKind::Reference;
-      node.name = std::string(text);
-    }
-  }
-
-  static void SetSequence(TLexRule& node, std::string_view text, int32_t min, int32_t max) {
-    node.kind = TLexKind::Sequence;
-    node.name = std::string(text.substr(2));
-    node.min = min;
-    node.max = max;
-  }
-
-  TTreeNotation notation_;
-  size_t index_ = 0;
-};
-
-// A reference takes the first top-level rule of its name. One that names no
-// other rule is a local group: its children are matched once, in order.
-void Link(TLexRule& node, const TLexTable& table) {
-  if (node.kind == TLexKind::Reference) {
-    const TLexRule* target = table.FindTopLevel(node.name);
-    if (target == nullptr || target == &node) {
-      node.kind = TLexKind::Sequence;
-      node.min = node.max = 1;
-      node.link = &node;
-    } else {
-      node.link = target;
-    }
-  }
-  for (TLexRule& child : node.children) Link(child, table);
-}
-
-// One pass of the first-set computation, children before their parent;
-// answers whether any set grew.
-bool ComputeFirst(TLexRule& node) {
-  bool grew = false;
-  for (TLexRule& child : node.children) grew |= ComputeFirst(child);
+// What a node can begin with before linking: a literal its first byte, a
+// range its bytes (never 0, which ends the text), and an empty literal or a
+// group that may match nothing any byte. The other kinds take theirs from
+// what they match.
+void SetFirstAtReading(TLexRule& node) {
   switch (node.kind) {
-    case TLexKind::Alternatives:
-      for (const TLexRule& child : node.children) grew |= node.first.Union(child.first);
+    case TLexKind::Literal:
+      if (node.name.empty()) AddEveryByte(node.first);
+      else node.first.Add(static_cast<uint8_t>(node.name[0]));
       break;
-    case TLexKind::Reference:
-      grew |= node.first.Union(node.link->first);
+    case TLexKind::Range:
+      if (node.high >= 1) node.first.AddRange(node.low == 0 ? 1 : node.low, node.high);
       break;
     case TLexKind::Sequence:
-      if (!node.children.empty()) grew |= node.first.Union(node.children.front().first);
+      if (node.min == 0) AddEveryByte(node.first);
       break;
-    case TLexKind::Literal:
-    case TLexKind::Range:
+    case TLexKind::Alternatives:
+    case TLexKind::Reference:
       break;
   }
-  return grew;
+}
+
+// Sets what a line of the lexical list says: the shared markers, where a
+// quote begins a literal, and this list's own "$hh" literal (one byte, the
+// number's low byte) and "-" range, whose bounds are the next two lines.
+void ReadLexLine(TLexRule& node, const TTreeNotation& notation, size_t line) {
+  const std::string_view text = notation.Text(line);
+  if (text.starts_with('$')) {
+    unsigned code = 0;
+    ParseHexCode(text.substr(1), code);
+    node.kind = TLexKind::Literal;
+    node.name = std::string(1, static_cast<char>(code & 0xFF));
+  } else if (text.starts_with('-')) {
+    node.kind = TLexKind::Range;
+    node.name = std::string(text.substr(1));
+    node.low = BoundOf(notation.Text(line + 1));
+    node.high = BoundOf(notation.Text(line + 2));
+    if (node.low == 0 || node.high == 0)
+      ShowInternalError("Please Put '' or $ at the first letters of each children");
+  } else {
+    ReadSharedMarker(node, text, TLexKind::Literal);
+  }
+  SetFirstAtReading(node);
+}
+
+// Widens a node's first set by what its children and its link can begin
+// with; answers whether it grew.
+bool ComputeFirst(TLexRule& node) {
+  switch (node.kind) {
+    case TLexKind::Alternatives: {
+      bool grew = false;
+      for (const TLexRule& child : node.children) grew |= node.first.Union(child.first);
+      return grew;
+    }
+    case TLexKind::Reference:
+      return node.first.Union(node.link->first);
+    case TLexKind::Sequence:
+      return !node.children.empty() && node.first.Union(node.children.front().first);
+    case TLexKind::Literal:
+    case TLexKind::Range:
+      return false;
+  }
+  return false;
 }
 
 const char* MatchSequence(const TLexRule& rule, const char* at, const char* end) {
@@ -168,22 +132,15 @@ const char* MatchLexRule(const TLexRule& rule, const char* at, const char* end) 
 }
 
 TLexTable::TLexTable(const TStringList& lexNode) {
-  TLexReader(lexNode).Read(root_);
-  Link(root_, *this);
-  while (ComputeFirst(root_)) {
-  }
+  ReadRuleTree(lexNode, root_, ReadLexLine);
+  Link(root_);
+  ComputeFirstSets(root_, ComputeFirst);
   for (size_t i = 0; i < root_.children.size(); ++i) root_.children[i].index = static_cast<int32_t>(i);
   for (const TLexRule& rule : root_.children) {
     if (rule.name == "*Stop") break;
     for (int byte = 1; byte < 256; ++byte)
       if (rule.first.Contains(static_cast<uint8_t>(byte))) candidatesByFirstByte_[byte].push_back(&rule);
   }
-}
-
-const TLexRule* TLexTable::FindTopLevel(std::string_view name) const {
-  for (const TLexRule& rule : root_.children)
-    if (rule.name == name) return &rule;
-  return nullptr;
 }
 
 }  // namespace vorda::compiler

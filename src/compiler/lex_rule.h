@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "compiler/first_set.h"
+#include "compiler/rule_tree.h"
 #include "compiler/tree_notation.h"
 
 namespace vorda::compiler {
@@ -24,18 +25,11 @@ enum class TLexKind : uint8_t {
   Reference = 4,     // matched through `link`, a top-level rule of that name
 };
 
-// Repetition without an upper bound stops after this many iterations.
-inline constexpr int32_t kUnboundedRepeat = 123456;
-
-struct TLexRule {
-  TFirst first;
-  std::vector<TLexRule> children;  // sized once, in list order
-  std::string name;                // a literal's name is its text
-  const TLexRule* link = nullptr;  // the rule actually matched for this node
-  TLexKind kind = TLexKind::Sequence;
-  uint8_t low = 0, high = 0;       // bounds of a range
-  int32_t min = 1, max = 1;        // repetition bounds of a sequence
-  int32_t index = -1;              // a top-level rule's place in the list, from 0
+// One node of the lexical table; a literal's name is its text.
+struct TLexRule : TRuleNode<TLexRule, TLexKind> {
+  TFirst first;               // byte values that may begin a match
+  uint8_t low = 0, high = 0;  // bounds of a range
+  int32_t index = -1;         // a top-level rule's place in the list, from 0
 };
 
 // The end of the match of `rule` at `at`, or nullptr when it does not match.
@@ -53,7 +47,7 @@ class TLexTable {
 
   const TLexRule& Root() const { return root_; }
   // The first top-level rule named exactly `name`, or nullptr.
-  const TLexRule* FindTopLevel(std::string_view name) const;
+  const TLexRule* FindTopLevel(std::string_view name) const { return compiler::FindTopLevel(root_, name); }
   // The rules that produce tokens (those before "*Stop") whose first set
   // holds `byte`, in list order.
   std::span<const TLexRule* const> CandidatesFor(uint8_t byte) const {

@@ -5,7 +5,6 @@
 #include <pcre2.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <memory>
 #include <mutex>
@@ -100,8 +99,6 @@ std::vector<ReplacementPart> ParseReplacement(std::string_view text) {
   return parts;
 }
 
-std::atomic<size_t> compileCount{0};
-
 CompiledPtr Compile(std::string_view expression) {
   auto compiled = std::make_shared<CompiledExpression>();
   size_t pos = 0;
@@ -137,7 +134,6 @@ CompiledPtr Compile(std::string_view expression) {
   PCRE2_SIZE errorOffset = 0;
   pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(compiled->pattern.data()),
                                    compiled->pattern.size(), options, &error, &errorOffset, nullptr);
-  ++compileCount;
   if (!code) throw EBRegExpError(LibraryMessage(error));
   compiled->code.reset(code);
   pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);  // without JIT support the interpreter serves
@@ -205,8 +201,6 @@ class Matcher {
 };
 
 }  // namespace
-
-size_t TBRegExp::CompileCount() { return compileCount; }
 
 void TBRegExp::Reset() {
   mode_ = Mode::None;

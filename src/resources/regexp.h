@@ -53,10 +53,6 @@ class TBRegExp {
   size_t MatchStart() const { return matchStart_; }
   size_t MatchEnd() const { return matchEnd_; }
 
-  // How many expressions have been compiled since the program started (the
-  // cache serves every later use of the same expression text).
-  static size_t CompileCount();
-
  protected:
   // Forgets the results of the previous call: no mode.
   void Reset();

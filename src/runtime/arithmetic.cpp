@@ -21,7 +21,11 @@ using tools::Translate;
 [[noreturn]] void InvalidFloatOperation() { RaiseRuntimeError(Translate("Invalid floating point operation")); }
 
 bool IsNumber(const TValue& v) { return v.tag == vtInt || v.tag == vtFloat; }
-double NumberOf(const TValue& v) { return v.tag == vtInt ? v.IntPayload() : v.FloatPayload(); }
+// A number widened to double; an int keeps every bit (it is not rounded to a
+// single first), as the inline paths of the interpreter take it.
+double NumberOf(const TValue& v) {
+  return v.tag == vtInt ? static_cast<double>(v.IntPayload()) : static_cast<double>(v.FloatPayload());
+}
 
 // Rounds a result to single precision, raising what the processor's float
 // exceptions would: overflow to infinity, NaN from valid operands.

@@ -1,8 +1,9 @@
-// The arithmetic instructions beyond the integer fast paths the interpreter
-// handles inline: mixed int and float operands, string concatenation with
-// `+`, the "move" rules for null and other non-numbers, and the float checks
-// that turn division by zero, overflow and invalid operations into run-time
-// errors.
+// The full rules of the arithmetic instructions, for everything the
+// interpreter's inline number paths leave to them: string concatenation with
+// `+`, the "move" rules for null and other non-numbers, the mod of floats,
+// and the float checks that turn division by zero, overflow and invalid
+// operations into run-time errors. The inline paths must give the same
+// results as these rules wherever both apply.
 #pragma once
 
 #include <cstdint>

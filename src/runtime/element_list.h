@@ -13,7 +13,7 @@ namespace vorda {
 class TList : public NativeObject {
  public:
   TList() : NativeObject(NativeKind::List) {}
-  ~TList() override;  // frees the boxes without releasing (see FreeAll)
+  ~TList() override;  // frees the boxes without releasing (ReleaseAll releases)
   const char* KindName() const override { return "TList"; }
   static bool MatchesKind(NativeKind k) { return k == NativeKind::List; }
 

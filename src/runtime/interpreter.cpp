@@ -172,6 +172,38 @@ inline bool FastArithmetic(uint32_t op, TValue& l, const TValue& r) {
 
 inline bool IsArithmeticOpcode(uint32_t op) { return op >= Op_Add && op <= Op_Mod; }
 
+// ---- Look-ahead pairs ----
+// A few instructions look at the instruction that follows them and, when it
+// is their usual partner, complete both in one dispatch:
+//   Op_Push of a number, then + - * / %         "x * 2"
+//   Op_Push of an int, then Op_AddSubst or Op_SubSubst, then Op_Pop   "i += 1;"
+//   a comparison, then Op_JumpZero              the test of an if or a loop
+//   Op_Subst, then Op_Pop                       an assignment statement
+//   Op_AddSubst or Op_SubSubst of ints, then Op_Pop
+// and one that only looks: Op_Add before Op_Subst ("s = s + x") may extend the
+// variable's String in place, since the Subst will overwrite the variable.
+// They share one rule: a pair completes together only when the budget still
+// holds a step for the partner (PairPartner below answers the partner's
+// opcode only then), and the partner's step is counted as it completes.
+// Otherwise the first instruction runs alone and the partner is dispatched
+// on its own, in this slice or the next. So the steps counted, the places
+// where a slice can end and everything a slice boundary can observe are
+// exactly those of running the instructions one by one.
+//
+// This is done at dispatch rather than with new fused opcodes because the
+// instruction stream is fixed: compiled class files store it, the listing
+// and the link information show it, and the debugger steps through it one
+// instruction at a time. Pairing at dispatch keeps all of that and still
+// saves the second dispatch and the store and reload of the value passed
+// between the two.
+
+// Matches no opcode.
+constexpr uint32_t kNoPartner = ~0u;
+
+// The opcode at `next` when a pair may complete now (the budget holds its
+// step), else kNoPartner.
+inline uint32_t PairPartner(const uint32_t* next, int32_t steps) { return steps > 0 ? *next : kNoPartner; }
+
 // Executes instructions of the current process while it has steps left.
 void Execute(TProcess* const p) {
   uint32_t* pc = p->PC;
@@ -199,15 +231,9 @@ void Execute(TProcess* const p) {
 
 #if VORDA_COMPUTED_GOTO
   static void* const kDispatch[kOpcodeCount] = {
-      &&L_Op_Pop, &&L_Op_Push, &&L_Op_PushString, &&L_Op_PushThis, &&L_Op_SMemberValPtr,
-      &&L_Op_DMemberValPtr, &&L_Op_LocalValPtr, &&L_Op_ArgValPtr, &&L_Op_PushThis_SMemberValPtr,
-      &&L_Op_PushThis_SMemberValPtr_Deref, &&L_Op_DMemberValPtr_Deref, &&L_Op_LocalValPtr_Deref,
-      &&L_Op_ArgValPtr_Deref, &&L_Op_Push_Deref, &&L_Op_DCall, &&L_Op_SCall, &&L_Op_SuperCall,
-      &&L_Op_NativeCall, &&L_Op_Constructor, &&L_Op_Add, &&L_Op_Sub, &&L_Op_Mul, &&L_Op_Div, &&L_Op_Mod,
-      &&L_Op_GT, &&L_Op_GTE, &&L_Op_LT, &&L_Op_LTE, &&L_Op_EQ, &&L_Op_NEQ, &&L_Op_And, &&L_Op_Or,
-      &&L_Op_Is, &&L_Op_Not, &&L_Op_Neg, &&L_Op_Subst, &&L_Op_AddSubst, &&L_Op_SubSubst, &&L_Op_Deref,
-      &&L_Op_Jump, &&L_Op_JumpZero, &&L_Op_Jump_And, &&L_Op_Jump_Or, &&L_Op_Ret, &&L_Op_InitForIn,
-      &&L_Op_DoForIn, &&L_Op_ClearForIn, &&L_Op_Point, &&L_Op_Halt,
+#define VORDA_OPCODE_LABEL(name, ...) &&L_##name,
+      VORDA_OPCODES(VORDA_OPCODE_LABEL)
+#undef VORDA_OPCODE_LABEL
   };
 #define CASE(name) L_##name:
 #define NEXT()                                \
@@ -243,21 +269,22 @@ void Execute(TProcess* const p) {
     CASE(Op_Push) {
       TValue constant;
       std::memcpy(static_cast<void*>(&constant), pc + 1, sizeof(TValue));
-      if (IsArithmeticOpcode(pc[3]) && steps > 0 && sp - 1 >= stackLow && FastArithmetic(pc[3], *sp, constant)) {
+      const uint32_t partner = PairPartner(pc + 3, steps);
+      if (IsArithmeticOpcode(partner) && sp - 1 >= stackLow && FastArithmetic(partner, *sp, constant)) {
         // "x op constant": the operator that follows is applied at once,
         // without storing the constant; both steps are counted.
         --steps;
         pc += 4;
         NEXT();
       }
-      if ((pc[3] == Op_AddSubst || pc[3] == Op_SubSubst) && constant.tag == vtInt && steps > 0 &&
+      if ((partner == Op_AddSubst || partner == Op_SubSubst) && constant.tag == vtInt &&
           sp - 1 >= stackLow && sp->tag == vtRef && SlotFromRef(sp->payload)->tag == vtInt) {
         // "i += constant" on an int: the reference stays on top, as after
         // the AddSubst; a Pop after it drops it as well (three steps).
         TValue& target = *SlotFromRef(sp->payload);
-        AddSubstituteInt(pc[3], target, constant.payload);
+        AddSubstituteInt(partner, target, constant.payload);
         --steps;
-        if (pc[4] == Op_Pop && steps > 0) {
+        if (PairPartner(pc + 4, steps) == Op_Pop) {
           --steps;
           ++sp;
           pc += 5;
@@ -338,7 +365,7 @@ void Execute(TProcess* const p) {
     CASE(Op_ArgValPtr) {
       uint32_t k = pc[1];
       PUSH_SLOT();
-      if (static_cast<int32_t>(k) >= 0 && static_cast<int32_t>(k) < TProcess::HeaderOf(fp)->argc) {
+      if (static_cast<int32_t>(k) >= 0 && static_cast<int32_t>(k) < HeaderOfFrame(fp)->argc) {
         Put(*sp, vtRef, PointerToRef(thisSlot - (k + 1)));
       } else {
         ScratchValue() = TValue{};  // no release
@@ -408,7 +435,7 @@ void Execute(TProcess* const p) {
     CASE(Op_ArgValPtr_Deref) {
       uint32_t k = pc[1];
       PUSH_SLOT();
-      if (static_cast<int32_t>(k) >= 0 && static_cast<int32_t>(k) < TProcess::HeaderOf(fp)->argc) {
+      if (static_cast<int32_t>(k) >= 0 && static_cast<int32_t>(k) < HeaderOfFrame(fp)->argc) {
         *sp = thisSlot[-static_cast<int32_t>(k + 1)];
         Retain(*sp);
       } else {
@@ -494,25 +521,14 @@ void Execute(TProcess* const p) {
       SYNC();
       RaiseMethodNotDefined(callee->NameText());
     }
-    int32_t locals = callee->LocalCount();
-    TValue* frame = sp - 5;  // the 40 bytes below the last argument
-    TValue* newSP = frame - (locals - 1);
-    if (reinterpret_cast<intptr_t>(newSP) - reinterpret_cast<intptr_t>(stackLow) < 100) {
+    FrameLayout frame = BuildFrame(FrameKind::Call, stackLow, sp, callArgc, callee->GetHandle(),
+                                   callee->LocalCount(), PointerToCodeRef(returnPC), PointerToRef(fp), p->Point);
+    if (!frame.fp) {
       SYNC();
       StackOverflow();
     }
-    FrameHeader* header = TProcess::HeaderOf(frame);
-    header->method = callee->GetHandle();
-    header->returnPC = PointerToCodeRef(returnPC);
-    header->argc = callArgc;
-    header->receiver = PointerToRef(callReceiver);
-    header->callerFP = PointerToRef(fp);
-    header->point[0] = p->Point[0];
-    header->point[1] = p->Point[1];
-    header->point[2] = p->Point[2];
-    for (int32_t k = 0; k < locals; ++k) frame[-k] = TValue{};
-    fp = frame;
-    sp = newSP;
+    fp = frame.fp;
+    sp = frame.sp;
     thisSlot = callReceiver;
     pc = callee->Code()->Code();
     NEXT();
@@ -552,7 +568,7 @@ void Execute(TProcess* const p) {
         // the variable with the result, so the variable's String may take
         // the result in place.
         const TValue* storedInto =
-            pc[1] == Op_Subst && steps > 0 && sp[2].tag == vtRef ? SlotFromRef(sp[2].payload) : nullptr;
+            PairPartner(pc + 1, steps) == Op_Subst && sp[2].tag == vtRef ? SlotFromRef(sp[2].payload) : nullptr;
         SYNC();
         Arithmetic(Op_Add, sp[1], sp[0], storedInto);
       }
@@ -585,7 +601,7 @@ void Execute(TProcess* const p) {
       float d = CompareValues(l, r);                           \
       holds = (holdsForDifference);                            \
     }                                                          \
-    if (pc[1] == Op_JumpZero && steps > 0) {                   \
+    if (PairPartner(pc + 1, steps) == Op_JumpZero) {          \
       /* The jump that follows takes the result at once: both   \
          steps are counted, the 1.0 or 0.0 is never stored. */  \
       --steps;                                                 \
@@ -638,7 +654,7 @@ void Execute(TProcess* const p) {
       TValue& target = *SlotFromRef(reference.payload);
       Release(target);
       target = v;
-      if (pc[1] == Op_Pop && steps > 0) {
+      if (PairPartner(pc + 1, steps) == Op_Pop) {
         // An assignment statement: the Pop that follows would release the
         // copy this retains, so neither happens; both steps are counted.
         --steps;
@@ -659,7 +675,7 @@ void Execute(TProcess* const p) {
       TValue& target = *SlotFromRef(reference.payload);
       if (target.tag == vtInt && sp[0].tag == vtInt) {
         AddSubstituteInt(op, target, sp[0].payload);
-        if (pc[1] == Op_Pop && steps > 0) {
+        if (PairPartner(pc + 1, steps) == Op_Pop) {
           --steps;  // the Pop that follows drops the reference: nothing to release
           sp += 2;
           pc += 2;
@@ -734,7 +750,7 @@ void Execute(TProcess* const p) {
         ++sp;
         Release(*sp);
       }
-      FrameHeader* header = TProcess::HeaderOf(fp);
+      FrameHeader* header = HeaderOfFrame(fp);
       TValue* receiver = SlotFromRef(header->receiver);
       int32_t argc = header->argc;
       Ref caller = header->callerFP;
@@ -746,7 +762,7 @@ void Execute(TProcess* const p) {
       if (caller) {
         pc = const_cast<uint32_t*>(CodeRefToPointer(back));
         fp = SlotFromRef(caller);
-        thisSlot = SlotFromRef(TProcess::HeaderOf(fp)->receiver);
+        thisSlot = SlotFromRef(HeaderOfFrame(fp)->receiver);
         NEXT();
       }
       // The bottom frame returned: the process is done.

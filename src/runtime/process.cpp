@@ -65,13 +65,10 @@ TProcess* TProcess::CreateForMethod(TfObject* target, TFunction* found, std::str
     RaiseRuntimeError(Translate(tools::Native("Native関数")) + std::string(methodName) +
                       Translate(" cannot be invoked."));
 
-  // The first frame must fit the block: the header, the arguments, the
-  // receiver and the locals.
   int32_t stackSize = (std::max(requestedStackSize > 0 ? requestedStackSize : g_defaultStackSize, 0) + 7) & ~7;
   int32_t argc = static_cast<int32_t>(args.size());
   int32_t locals = method ? method->LocalCount() : 0;
-  int64_t needed = 8 * static_cast<int64_t>(argc) + 48 + 8 * static_cast<int64_t>(std::max(locals - 1, 0));
-  if (needed > stackSize) RaiseRuntimeError(Translate("Stack Overflow."));
+  if (BottomFrameBytes(argc, locals) > stackSize) RaiseRuntimeError(Translate("Stack Overflow."));
 
   TProcess* p = TakeSpare(stackSize);
   if (!p) {
@@ -82,29 +79,18 @@ TProcess* TProcess::CreateForMethod(TfObject* target, TFunction* found, std::str
   ++Stats().processes;
   ++Stats().stacks;
   ++Stats().blocks;
-  TValue* end = p->StackEnd();
-  p->FP = end - argc - 6;  // block end - 8 argc - 48
-  TValue* receiver = end - 1;
-  FrameHeader* header = HeaderOf(p->FP);
-  header->method = 0;
-  header->returnPC = 0;
-  header->argc = argc;
-  header->receiver = PointerToRef(receiver);
-  header->callerFP = 0;
+  TValue* receiver = p->StackEnd() - 1;
+  FrameLayout frame = BuildFrame(FrameKind::Bottom, p->Stack, receiver - argc, argc, method ? method->GetHandle() : 0,
+                                 locals, 0, 0, p->Point);
   // A reused stack still holds the values of its last run (released by then).
   for (int32_t i = 0; i <= argc; ++i) receiver[-i] = TValue{};
   SetObject(*receiver, target);
   for (int32_t i = 0; i < argc; ++i) Assign(receiver[-(i + 1)], &args[i]);
+  p->FP = frame.fp;
+  p->SP = frame.sp;
   p->ThisSlot = receiver;
   p->FinalValue = nullptr;
-  p->SP = p->FP + 1;
-  p->PC = BodyOf(cls).Code();
-  if (method) {
-    header->method = method->GetHandle();
-    for (int32_t k = 0; k < locals; ++k) p->FP[-k] = TValue{};
-    p->SP = p->FP - (locals - 1);
-    p->PC = method->Code()->Code();
-  }
+  p->PC = method ? method->Code()->Code() : BodyOf(cls).Code();
   return p;
 }
 
@@ -171,7 +157,7 @@ void TProcess::ForEachLiveSlot(Visit&& visit) const {
   while (fp && IsInside(*this, fp)) {
     for (TValue* slot = p; slot <= fp; ++slot)
       if (IsInside(*this, slot)) visit(*slot);
-    FrameHeader* header = HeaderOf(fp);
+    FrameHeader* header = HeaderOfFrame(fp);
     TValue* receiver = SlotFromRef(header->receiver);
     if (!IsInside(*this, receiver)) break;
     for (int32_t i = 0; i <= header->argc && IsInside(*this, receiver - i); ++i) visit(receiver[-i]);
@@ -204,12 +190,12 @@ void TProcess::MarkStack() const {
 }
 
 TNormalFunction* TProcess::MethodOf(TValue* fp) {
-  return HeaderOf(fp)->method ? ResolveHandleAs<TNormalFunction>(HeaderOf(fp)->method) : nullptr;
+  return HeaderOfFrame(fp)->method ? ResolveHandleAs<TNormalFunction>(HeaderOfFrame(fp)->method) : nullptr;
 }
 
 TCompiledInfo* TProcess::CodeOf(TValue* fp) const {
   if (TNormalFunction* method = MethodOf(fp)) return method->Code();
-  TfObject* receiver = ObjectOf(*SlotFromRef(HeaderOf(fp)->receiver));
+  TfObject* receiver = ObjectOf(*SlotFromRef(HeaderOfFrame(fp)->receiver));
   return &BodyOf(receiver ? receiver->Class() : nullptr);
 }
 
@@ -228,7 +214,7 @@ tools::TTraceList TProcess::Trace() const {
         if (cls) trace.AddEntry(cls->sourcePath, std::atoi(position.c_str() + comma + 1));
       }
     }
-    FrameHeader* header = HeaderOf(fp);
+    FrameHeader* header = HeaderOfFrame(fp);
     pc = CodeRefToPointer(header->returnPC);
     TValue* caller = header->callerFP ? SlotFromRef(header->callerFP) : nullptr;
     if (caller && caller <= fp) break;
@@ -245,7 +231,7 @@ void TProcess::DumpStack(std::vector<std::string>& lines) const {
     lines.push_back("stacks");
     for (TValue* slot = p; slot <= fp; ++slot)
       if (IsInside(*this, slot)) lines.push_back(ToText(*slot));
-    FrameHeader* header = HeaderOf(fp);
+    FrameHeader* header = HeaderOfFrame(fp);
     TValue* receiver = SlotFromRef(header->receiver);
     if (!IsInside(*this, receiver)) break;
     lines.push_back("args/this " + std::to_string(header->argc));

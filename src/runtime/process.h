@@ -2,11 +2,7 @@
 // with a private fixed-size value stack holding a chain of call frames, a
 // program counter and a step budget. The interpreter (interpreter.h) runs a
 // process one slice at a time.
-//
-// Stack layout: the stack grows down from the end of its block. A frame is
-// addressed by FP, the slot of local 0; locals are at FP - 8k; eight 32-bit
-// header words lie just above local 0 (FP+8 .. FP+39); above them the
-// arguments (argument i at receiver - 8(i+1)) and the receiver slot.
+// The layout of its frames is in call_frame.h.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/call_frame.h"
 #include "runtime/native_object.h"
 #include "runtime/value.h"
 #include "tools/report/trace_list.h"
@@ -26,16 +23,6 @@ class TNormalFunction;
 class TCompiledInfo;
 
 constexpr int32_t kDefaultSliceSteps = 123456;
-
-struct FrameHeader {
-  Handle method;      // FP+8: the method being run; 0 for a class body
-  uint32_t returnPC;  // FP+12: code reference of the caller's next instruction
-  int32_t argc;       // FP+16
-  Ref receiver;       // FP+20: the receiver slot
-  Ref callerFP;       // FP+24: 0 for the bottom frame
-  uint32_t point[3];  // FP+28..36: the caller's source position
-};
-static_assert(sizeof(FrameHeader) == 32);
 
 class TProcess : public NativeObject {
  public:
@@ -75,7 +62,6 @@ class TProcess : public NativeObject {
   template <class Visit>
   void ForEachLiveSlot(Visit&& visit) const;
 
-  static FrameHeader* HeaderOf(TValue* fp) { return reinterpret_cast<FrameHeader*>(fp + 1); }
   // The method a frame runs (nullptr for a class body) and the code it runs.
   static TNormalFunction* MethodOf(TValue* fp);
   TCompiledInfo* CodeOf(TValue* fp) const;

@@ -104,8 +104,12 @@ inline void Release(const TValue& v) {
   }
 }
 
+// Stores null WITHOUT releasing what the slot held: for slots that hold
+// nothing counted, or whose count is deliberately dropped (a page's values
+// going with the page). To release and then store null, Release first.
+inline void SetNull(TValue& slot) { slot = TValue{}; }
+
 // Setters: release the old content, then store.
-inline void SetNull(TValue& slot) { slot = TValue{}; }  // releases nothing
 inline void SetInt(TValue& slot, int32_t i) {
   Release(slot);
   slot = TValue::Int(i);

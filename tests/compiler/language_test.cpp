@@ -250,14 +250,5 @@ TEST(ParseBoundsTest, DeeplyNestedCallsEndInASyntaxErrorInsteadOfRunningForever)
   EXPECT_TRUE(ParseSource(NestedCalls(12)).Ok());
 }
 
-TEST(ParseBoundsTest, NodesAndTokensAreFreedWhenABoundEndsTheParse) {
-  ParseSource("x;");  // builds the tables, whose prototypes are live nodes
-  const int32_t nodes = LiveResultNodeCount();
-  const int32_t tokens = LiveTokenCount();
-  ParseSource("x = " + std::string(10000, '(') + "1;");
-  EXPECT_EQ(LiveResultNodeCount(), nodes);
-  EXPECT_EQ(LiveTokenCount(), tokens);
-}
-
 }  // namespace
 }  // namespace vorda::compiler

@@ -108,15 +108,17 @@ TEST(LexerTest, EqualLengthGoesToTheEarlierRule) {
   EXPECT_EQ(Pairs(*Tokenize(table, "ab abc")), (TokenPairs{{"FIRST", "ab"}, {"SECOND", "abc"}}));
 }
 
-TEST(LexerTest, LiveTokensAreCountedUntilTheListIsDestroyed) {
-  const int32_t before = LiveTokenCount();
-  {
-    auto list = LanguageGramlet().Lex("x = 1; // note");
-    EXPECT_EQ(LiveTokenCount(), before + 5);
-    list->RemoveTokensOf(CommentRule());
-    EXPECT_EQ(LiveTokenCount(), before + 4);
+TEST(LexerTest, RemovingTheCommentsLeavesTheOtherTokensInOrder) {
+  auto list = LanguageGramlet().Lex("x = 1; // note");
+  ASSERT_EQ(list->Count(), 5u);
+  list->RemoveTokensOf(CommentRule());
+  ASSERT_EQ(list->Count(), 4u);
+  std::string texts;
+  for (size_t i = 0; i < list->Count(); ++i) {
+    EXPECT_NE((*list)[i].Rule(), CommentRule());
+    texts += std::string((*list)[i].Text()) + " ";
   }
-  EXPECT_EQ(LiveTokenCount(), before);
+  EXPECT_EQ(texts, "x = 1 ; ");
 }
 
 TEST(LexerTest, TokensPointIntoTheSourceText) {

@@ -198,20 +198,20 @@ TEST(RegExpErrors, MalformedExpressionsRaiseWithTheLibrarysMessage) {
   EXPECT_EQ(text, "abc");
 }
 
-TEST(RegExpCache, AnExpressionIsCompiledOnce) {
+TEST(RegExpCache, ACachedExpressionMatchesAfreshEachTime) {
   TBRegExp re;
   TBRegExp other;
   const std::string expression = "/^cache-test-([0-9]+)$/";
-  size_t before = TBRegExp::CompileCount();
   for (int i = 0; i < 50; ++i) {
     ASSERT_TRUE(re.Match(expression, "cache-test-" + std::to_string(i)));
     EXPECT_EQ(re.Item(1), std::to_string(i));
   }
   ASSERT_TRUE(other.Match(expression, "cache-test-7"));
-  EXPECT_EQ(TBRegExp::CompileCount(), before + 1);
-  // A different text is a different expression.
+  EXPECT_EQ(other.Item(1), "7");
+  EXPECT_FALSE(re.Match(expression, "CACHE-TEST-1"));
+  // The same pattern with another flag is another expression.
   EXPECT_TRUE(re.Match("/^cache-test-([0-9]+)$/i", "CACHE-TEST-1"));
-  EXPECT_EQ(TBRegExp::CompileCount(), before + 2);
+  EXPECT_EQ(re.Item(1), "1");
 }
 
 TEST(RegExpShared, TheSharedInstancesAreTheRightKinds) {

@@ -8,7 +8,7 @@
 #include "runtime/element_list.h"
 #include "runtime/bytecode/listing.h"
 #include "runtime/runtime_error.h"
-#include "runtime_fixture.h"
+#include "runtime/runtime_fixture.h"
 #include "tools/report/messages.h"
 
 namespace vorda {

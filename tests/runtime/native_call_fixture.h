@@ -10,7 +10,7 @@
 
 #include "runtime/globals.h"
 #include "runtime/natives/native_groups.h"
-#include "runtime_fixture.h"
+#include "runtime/runtime_fixture.h"
 
 namespace vorda::test {
 

@@ -4,8 +4,7 @@
 
 #include "runtime/native_string.h"
 #include "runtime/runtime_error.h"
-#include "runtime/statistics.h"
-#include "runtime_fixture.h"
+#include "runtime/runtime_fixture.h"
 #include "tools/report/messages.h"
 
 namespace vorda {
@@ -95,14 +94,11 @@ TEST_F(RuntimeTest, FailingMemberReleaseIsLoggedAndStopsTheRest) {
   EXPECT_EQ(box->refCount, -1);
 }
 
-TEST_F(RuntimeTest, StringsCountTheirNativeBodies) {
-  int before = Stats().nativeStrings;
+TEST_F(RuntimeTest, AStringWhoseBodyIsGoneReadsAsTheEmptyText) {
   TfObject* s = NewString("abc");
-  EXPECT_EQ(Stats().nativeStrings, before + 1);
   EXPECT_EQ(ToText(TValue::Make(vtObject, RefOfObject(s))), "abc");
   delete ResolveHandleAs<TfString>(s->Member(0).payload);
   s->Member(0) = TValue::Native(0);  // the body is gone
-  EXPECT_EQ(Stats().nativeStrings, before);
   // A String whose body is gone reads as the empty text.
   EXPECT_EQ(ToText(TValue::Make(vtObject, RefOfObject(s))), "");
 }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/runtime_error.h"
-#include "runtime_fixture.h"
+#include "runtime/runtime_fixture.h"
 #include "tools/report/messages.h"
 
 namespace vorda {
@@ -25,7 +25,7 @@ class ProcessTest : public RuntimeTest {
     count = classes.AddNative(worker, "count", &CountCall);
     suspend = classes.AddNative(worker, "suspendMe", &SuspendCurrent);
   }
-  // Body: forever { count(); }  (3 instructions per turn)
+  // Body: forever { count(); }  (4 instructions per turn: PushThis, NativeCall, Pop, Jump)
   TProcess* StartCountingLoop() {
     Assembler code;
     code.Op(Op_PushThis).Op(Op_NativeCall, {0, count->GetHandle()}).Op(Op_Pop).Op(Op_Jump, {static_cast<uint32_t>(-20)});

@@ -8,7 +8,7 @@
 #include "runtime/element_list.h"
 #include "runtime/symbols.h"
 #include "runtime/value.h"
-#include "runtime_fixture.h"
+#include "runtime/runtime_fixture.h"
 
 namespace vorda {
 namespace {

@@ -22,30 +22,14 @@ void FuseInstructions(std::span<uint32_t> code) {
   while (pc < code.size()) {
     uint32_t opcode = code[pc];
     if (opcode == Op_Halt) return;
-    if (opcode >= kOpcodeCount || (opcode >= Op_LocalValPtr_Deref && opcode <= Op_Push_Deref))
-      InvalidInstruction(opcode);
-    switch (opcode) {
-      case Op_Push:
-        if (wordAt(3) == Op_Deref) code[pc] = Op_Push_Deref;
-        break;
-      case Op_PushThis:
-        if (wordAt(1) == Op_SMemberValPtr) {
-          code[pc] = Op_PushThis_SMemberValPtr;
-          if (wordAt(3) == Op_Deref) code[pc] = Op_PushThis_SMemberValPtr_Deref;
-        }
-        break;
-      case Op_DMemberValPtr:
-        if (wordAt(3) == Op_Deref) code[pc] = Op_DMemberValPtr_Deref;
-        break;
-      case Op_LocalValPtr:
-        if (wordAt(2) == Op_Deref) code[pc] = Op_LocalValPtr_Deref;
-        break;
-      case Op_ArgValPtr:
-        if (wordAt(2) == Op_Deref) code[pc] = Op_ArgValPtr_Deref;
-        break;
-      default:
-        break;
-    }
+    if (opcode >= kOpcodeCount || kOpcodeInfo[opcode].fusedOnly) InvalidInstruction(opcode);
+    // `this` followed by a member reference becomes one instruction, which
+    // the dereference rule below may then extend.
+    if (opcode == Op_PushThis && wordAt(1) == Op_SMemberValPtr) code[pc] = opcode = Op_PushThis_SMemberValPtr;
+    // An instruction directly followed by an Op_Deref absorbs it: the Deref
+    // word stays as filler, so every instruction keeps its place.
+    const OpcodeInfo& info = kOpcodeInfo[opcode];
+    if (info.withDeref != opcode && wordAt(info.words) == Op_Deref) code[pc] = info.withDeref;
     if (code[pc] == Op_PushString && pc + 1 >= code.size()) InvalidInstruction(Op_PushString);
     pc += InstructionWords(&code[pc]);
   }

@@ -1,6 +1,6 @@
 // The routines behind the native methods of the core classes: the root
-// class (general, reflection, maths and the stand-ins for subsystems that
-// come later), Array, Process, String and the hashtable classes. Each follows
+// class (general, reflection, maths and the stand-ins for subsystems that are
+// not built yet), Array, Process, String and the hashtable classes. Each follows
 // the native calling convention (native_routine.h). Start-up binds them by
 // name through the groups of native_groups.h.
 #pragma once

@@ -99,31 +99,27 @@ constexpr NativeEntry kLightHashtable[] = {{"_n_init", LightHashtableInit}};
 constexpr NativeEntry kChar[] = {{"_changeAttr", ChangeAttr}};
 constexpr NativeEntry kBoot[] = {{"generate", Generate}};
 
-constexpr NativeGroup kGroups[] = {
-    {"classes.lang.Object", kObject},
-    {"classes.lang.Array", kArray},
-    {"classes.lang.Process", kProcess},
-    {"classes.lang.String", kString},
-    {"AbstractHashTable", kAbstractHashtable},
-    {"HashTable", kHashtable},
-    {"LightHashTable", kLightHashtable},
-    {"classes.game.Char", kChar},
-    {"classes.lang.Boot", kBoot},
-};
+constexpr NativeGroup kObjectGroup{"classes.lang.Object", kObject};
+constexpr NativeGroup kArrayGroup{"classes.lang.Array", kArray};
+constexpr NativeGroup kProcessGroup{"classes.lang.Process", kProcess};
+constexpr NativeGroup kStringGroup{"classes.lang.String", kString};
+constexpr NativeGroup kAbstractHashtableGroup{"AbstractHashTable", kAbstractHashtable};
+constexpr NativeGroup kHashtableGroup{"HashTable", kHashtable};
+constexpr NativeGroup kLightHashtableGroup{"LightHashTable", kLightHashtable};
+constexpr NativeGroup kCharGroup{"classes.game.Char", kChar};
+constexpr NativeGroup kBootGroup{"classes.lang.Boot", kBoot};
 
 }  // namespace
 
-const NativeGroup& ObjectNatives() { return kGroups[0]; }
-const NativeGroup& ArrayNatives() { return kGroups[1]; }
-const NativeGroup& ProcessNatives() { return kGroups[2]; }
-const NativeGroup& StringNatives() { return kGroups[3]; }
-const NativeGroup& AbstractHashtableNatives() { return kGroups[4]; }
-const NativeGroup& HashtableNatives() { return kGroups[5]; }
-const NativeGroup& LightHashtableNatives() { return kGroups[6]; }
-const NativeGroup& CharNatives() { return kGroups[7]; }
-const NativeGroup& BootNatives() { return kGroups[8]; }
-
-std::span<const NativeGroup> CoreNativeGroups() { return kGroups; }
+const NativeGroup& ObjectNatives() { return kObjectGroup; }
+const NativeGroup& ArrayNatives() { return kArrayGroup; }
+const NativeGroup& ProcessNatives() { return kProcessGroup; }
+const NativeGroup& StringNatives() { return kStringGroup; }
+const NativeGroup& AbstractHashtableNatives() { return kAbstractHashtableGroup; }
+const NativeGroup& HashtableNatives() { return kHashtableGroup; }
+const NativeGroup& LightHashtableNatives() { return kLightHashtableGroup; }
+const NativeGroup& CharNatives() { return kCharGroup; }
+const NativeGroup& BootNatives() { return kBootGroup; }
 
 NativeRoutine FindNative(const NativeGroup& group, const char* name) {
   for (const NativeEntry& entry : group.natives)

@@ -1,5 +1,5 @@
-// The core natives grouped by the class that declares them, in binding
-// order, so that start-up can look each class up and bind its group.
+// The core natives grouped by the class that declares them, so that start-up
+// can look each class up and bind its group.
 #pragma once
 
 #include <span>
@@ -29,9 +29,6 @@ const NativeGroup& HashtableNatives();         // "HashTable"
 const NativeGroup& LightHashtableNatives();    // "LightHashTable"
 const NativeGroup& CharNatives();              // "classes.game.Char"
 const NativeGroup& BootNatives();              // "classes.lang.Boot"
-
-// Every group above, in that order.
-std::span<const NativeGroup> CoreNativeGroups();
 
 // The routine of a name in a group (names compare exactly), or nullptr.
 NativeRoutine FindNative(const NativeGroup& group, const char* name);

@@ -3,7 +3,6 @@
 
 #include "runtime/native_call_fixture.h"
 #include "runtime/element_list.h"
-#include "runtime/statistics.h"
 
 namespace vorda {
 namespace {
@@ -49,11 +48,9 @@ TEST_F(ArrayNativesTest, SizeIsAFloatAndElementsAreCopies) {
   EXPECT_EQ(Texts(list), "8;5;" + ToText(held) + ";x;9;");
   EXPECT_EQ(ToText(Call(ArrayNatives(), "native_get", TValue{}, {list, TValue::Int(3)})), "x");
 
-  int32_t boxes = Stats().listBoxes;
   TValue removed = Call(ArrayNatives(), "native_delete", TValue{}, {list, TValue::Int(2)});
   EXPECT_EQ(ObjectOf(removed), o);
   EXPECT_EQ(o->refCount, 2);  // the box's count moved into the call's result
-  EXPECT_EQ(Stats().listBoxes, boxes - 1);
   EXPECT_EQ(Texts(list), "8;5;x;9;");
 }
 
@@ -92,10 +89,8 @@ TEST_F(ArrayNativesTest, PackRemovesWhatReadsAsZero) {
   Hold(ObjectOf(o));
   TValue list = NewList({TValue::Int(0), TValue{}, TValue::Float(0.5f), TValue::Int(1), TValue::Int(-1), o,
                          TValue::Float(-0.9f), TValue::Error(3)});
-  int32_t boxes = Stats().boxes;
   Call(ArrayNatives(), "_n_pack", TValue{}, {list, TValue{}});
   EXPECT_EQ(Texts(list), "1;-1;" + ToText(o) + ";");
-  EXPECT_EQ(Stats().boxes, boxes - 5);
   EXPECT_EQ(ObjectOf(o)->refCount, 2);
 }
 
@@ -106,10 +101,8 @@ TEST_F(ArrayNativesTest, FreeReleasesEveryElementAndTheList) {
   Call(ArrayNatives(), "native_add", TValue{}, {list, o});
   Call(ArrayNatives(), "native_add", TValue{}, {list, o});
   EXPECT_EQ(ObjectOf(o)->refCount, 3);
-  int32_t inLists = Stats().listBoxes;
   Call(ArrayNatives(), "native_free", TValue{}, {list});
   EXPECT_EQ(ObjectOf(o)->refCount, 1);
-  EXPECT_EQ(Stats().listBoxes, inLists - 2);
   EXPECT_EQ(ResolveHandle(list.payload), nullptr);
   // A list that is gone: the natives do nothing and answer their receiver.
   EXPECT_EQ(Call(ArrayNatives(), "native_size", TValue::Int(4), {list}).IntPayload(), 4);

@@ -118,27 +118,26 @@ TEST_F(NativeCallTest, RndDrawsInRangeAndRandomizeRepeatsASequence) {
   EXPECT_NE(sequence(42), sequence(43));
 }
 
-TEST(TRandomGenerator, DrawsFollowTheMultiplierModulo2To30) {
+// The sequence a seed gives is part of what games rely on (a level drawn
+// from a fixed seed must come out the same in every version).
+TEST(TRandomGenerator, ASeedGivesTheKnownSequence) {
   TRandomGenerator g;
-  EXPECT_EQ(g.State(), kRandomConstant);
   g.Reseed(5);
-  EXPECT_EQ(g.State(), 5u ^ kRandomConstant);
-  uint32_t expected = ((5u ^ kRandomConstant) * kRandomMultiplier) & (kRandomRange - 1);
-  EXPECT_EQ(g.Draw(), expected);
-  EXPECT_EQ(g.Draw(), (expected * kRandomMultiplier) & (kRandomRange - 1));
+  EXPECT_EQ(g.Draw(), 54803538u);
+  EXPECT_EQ(g.Draw(), 884239098u);
+  EXPECT_EQ(g.Draw(), 516713410u);
 }
 
-// The inverse of the multiplier modulo 2^30, to place a chosen draw next.
-uint32_t InverseMultiplier() {
-  uint32_t inverse = 1;
-  for (int i = 0; i < 5; ++i) inverse *= 2 - kRandomMultiplier * inverse;  // Newton: doubles the correct bits
-  return inverse;
+TEST_F(NativeCallTest, RandomizeThenRndGivesTheKnownSequence) {
+  Call(ObjectNatives(), "_n_randomize", TValue{}, {TValue::Int(42)});
+  std::string drawn;
+  for (int i = 0; i < 8; ++i) drawn += ToText(Call(ObjectNatives(), "rnd", TValue{}, {TValue::Int(1000)})) + " ";
+  EXPECT_EQ(drawn, "55 619 878 213 613 192 81 591 ");
 }
 
 TEST(TRandomGenerator, TheLargestDrawStaysBelowOne) {
   TRandomGenerator g;
-  uint32_t target = kRandomRange - 1;
-  g.Reseed(((target * InverseMultiplier()) & (kRandomRange - 1)) ^ kRandomConstant);
+  g.Reseed(613466028);  // the next draw is 2^30 - 1, the largest there is
   float f = g.Fraction();
   EXPECT_LT(f, 1.0f);
   EXPECT_GT(f, 0.9999f);
@@ -146,9 +145,10 @@ TEST(TRandomGenerator, TheLargestDrawStaysBelowOne) {
 
 TEST(TRandomGenerator, BelowNeverHangsOrDividesByZero) {
   TRandomGenerator g;
-  // 3 x 2^28 times the multiplier is itself modulo 2^30: every draw repeats
-  // it, and it lies in the band that is drawn again for this n.
-  g.Reseed((3u << 28) ^ kRandomConstant);
+  // This seed puts the state on 3 x 2^28, which the multiplication maps to
+  // itself: every draw repeats it, and it lies in the band that is drawn
+  // again for this n.
+  g.Reseed(757873487);
   ASSERT_EQ(g.Draw(), 3u << 28);
   int32_t r = g.Below(600000000);
   EXPECT_TRUE(r >= 0 && r < 600000000);

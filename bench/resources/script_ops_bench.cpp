@@ -13,6 +13,7 @@
 #include "compiler/source_evaluation.h"
 #include "platform/file_system.h"
 #include "resources/kernel_startup.h"
+#include "resources/program_folder.h"
 #include "resources/resource_tree.h"
 #include "runtime/classes/class_record.h"
 #include "runtime/interpreter.h"
@@ -29,7 +30,8 @@ constexpr int32_t kTurns = 100'000;
 void StartKernelOnce() {
   static const bool started = [] {
     tools::SetEchoToConsole(false);
-    if (!StartKernel(FindKernelFolder(platform::ProgramDirectory()))) {
+    ProgramFolderSearch search = FindProgramFolder("");
+    if (!search.folder || !StartKernel(*search.folder)) {
       std::fprintf(stderr, "script_ops_bench: the kernel library did not start\n");
       std::abort();
     }

@@ -10,8 +10,9 @@ int RunEval(std::span<char*> args);    // run_command.cpp
 std::span<const Command> Commands() {
   static const Command commands[] = {
       // Subcommands are added here as the subsystems behind them arrive.
-      {"run", "FILE.vorda [CLASS.vorda...]", "compile the files as classes and run the first one's body", RunRun},
-      {"eval", "TEXT", "compile a text as a class and run it", RunEval},
+      {"run", "[--kernel DIR] [--memory-limit MB] FILE.vorda [CLASS.vorda...]",
+       "compile the files as classes and run the first one's body", RunRun},
+      {"eval", "[--kernel DIR] [--memory-limit MB] TEXT", "compile a text as a class and run it", RunEval},
       {"parse", "FILE.vorda", "print the parse tree of a source file, or its syntax error", RunParse},
       {"disasm", "FILE.vorda", "compile a source file and print the code of its body and methods", RunDisasm},
       {"", "", "", nullptr},

@@ -5,29 +5,31 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/file_system.h"
 #include "platform/text_encoding.h"
 
 namespace vorda::app {
 
-inline void PrintUtf8(std::FILE* stream, const std::string& sjis) {
+inline void PrintUtf8(std::FILE* stream, std::string_view sjis) {
   const std::string utf8 = platform::SjisToUtf8(sjis);
   std::fwrite(utf8.data(), 1, utf8.size(), stream);
 }
 
 // The file's text (found ignoring letter case), or nothing after a message
-// "vorda COMMAND: cannot read 'PATH'".
+// such as "vorda COMMAND: 'PATH' is not found." or "... is not a file.".
 inline std::optional<std::string> ReadSourceArgument(const char* command, const std::string& path,
                                                      std::string* resolvedPath = nullptr) {
   auto resolved = platform::FindPathIgnoringCase(path);
-  auto text = resolved ? platform::ReadWholeFile(*resolved) : std::nullopt;
-  if (!text) {
-    std::fprintf(stderr, "vorda %s: cannot read '%s'\n", command, path.c_str());
+  platform::FileContent content =
+      resolved ? platform::ReadFile(*resolved) : platform::FileContent{std::nullopt, platform::ReadFailure::Missing};
+  if (!content.text) {
+    std::fprintf(stderr, "vorda %s: '%s'%s\n", command, path.c_str(), platform::ReadFailureText(content.failure).c_str());
     return std::nullopt;
   }
   if (resolvedPath) *resolvedPath = *resolved;
-  return text;
+  return std::move(content.text);
 }
 
 }  // namespace vorda::app

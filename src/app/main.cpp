@@ -25,9 +25,13 @@ void PrintUsage() {
   std::printf("\nCommands:\n");
   for (const auto& command : commands) {
     std::string head = std::string(command.name) + " " + std::string(command.usage);
-    std::printf("  %-24s %.*s\n", head.c_str(), static_cast<int>(command.summary.size()),
+    std::printf("  %s\n      %.*s\n", head.c_str(), static_cast<int>(command.summary.size()),
                 command.summary.data());
   }
+  std::printf(
+      "\nThe kernel (the folder holding kernel/resource.vordares) is found through\n"
+      "--kernel DIR, else the environment variable VORDA_HOME, else the install\n"
+      "folder share/vorda beside the program, else the source tree above it.\n");
 }
 
 // Scripts build and drop long texts all the time. By default the C library

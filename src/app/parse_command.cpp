@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "app/console.h"
 #include "compiler/parse_tree_listing.h"
@@ -45,7 +46,7 @@ int RunParse(std::span<char*> args) {
 
   compiler::TSourceParse parsed = compiler::ParseSource(*text);
   if (parsed.Ok()) {
-    PrintUtf8(stdout, compiler::ListParseTree(*parsed.tree));
+    compiler::WriteParseTree(*parsed.tree, [](std::string_view piece) { PrintUtf8(stdout, piece); });
     return 0;
   }
   const tools::SourcePosition pos = tools::PositionInText(*text, parsed.errorOffset);

@@ -7,6 +7,7 @@
 // Exit status: 0 after a normal end, 1 after a compile error, 2 after a
 // run-time error (each reported on standard error with file:line:column).
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <span>
@@ -17,10 +18,12 @@
 #include "platform/file_system.h"
 #include "resources/kernel_startup.h"
 #include "resources/paths.h"
+#include "resources/program_folder.h"
 #include "resources/resource_list.h"
 #include "resources/resource_tree.h"
 #include "runtime/classes/class_record.h"
 #include "runtime/interpreter.h"
+#include "runtime/memory_budget.h"
 #include "runtime/classes/kernel_classes.h"
 #include "runtime/objects.h"
 #include "runtime/process.h"
@@ -46,18 +49,30 @@ bool ParseOptions(std::span<char*> args, Options& options) {
     if (std::strcmp(args[i], "--kernel") == 0) {
       if (i + 1 >= args.size()) return false;
       options.kernelFolder = args[++i];
+    } else if (std::strcmp(args[i], "--memory-limit") == 0) {
+      // Megabytes the script world may take (0: no limit); past it an
+      // allocation ends the process that asked with "Out of memory".
+      char* end = nullptr;
+      if (i + 1 >= args.size()) return false;
+      unsigned long long megabytes = std::strtoull(args[++i], &end, 10);
+      if (*end != '\0') return false;
+      SetMemoryLimit(static_cast<size_t>(megabytes) << 20);
     } else {
       options.rest.emplace_back(args[i]);
     }
   }
-  if (options.kernelFolder.empty()) options.kernelFolder = FindKernelFolder(platform::ProgramDirectory());
   return !options.rest.empty();
 }
 
 // Starts the kernel for a console program.
 bool Start(const Options& options) {
   tools::SetEchoToConsole(false);
-  if (!StartKernel(options.kernelFolder)) return false;
+  ProgramFolderSearch search = FindProgramFolder(options.kernelFolder);
+  if (!search.folder) {
+    std::fprintf(stderr, "vorda: %s\n", NoKernelMessage(search).c_str());
+    return false;
+  }
+  if (!StartKernel(*search.folder)) return false;
   compiler::SetImplicitSuperclass(Kernel().object);
   return true;
 }
@@ -79,14 +94,15 @@ int RunBody(TRTTI* cls) {
 int RunRun(std::span<char*> args) {
   Options options;
   if (!ParseOptions(args, options)) {
-    std::fprintf(stderr, "Usage: vorda run [--kernel DIR] MAIN.vorda [CLASS.vorda ...]\n");
+    std::fprintf(stderr, "Usage: vorda run [--kernel DIR] [--memory-limit MB] MAIN.vorda [CLASS.vorda ...]\n");
     return 2;
   }
   std::vector<std::string> files;
   for (const std::string& file : options.rest) {
     auto found = platform::FindPathIgnoringCase(file);
-    if (!found) {
-      std::fprintf(stderr, "vorda run: cannot read '%s'\n", file.c_str());
+    std::error_code ec;
+    if (!found || !std::filesystem::is_regular_file(*found, ec)) {
+      std::fprintf(stderr, "vorda run: '%s'%s\n", file.c_str(), found ? " is not a file." : " is not found.");
       return 2;
     }
     files.push_back(std::filesystem::absolute(*found).lexically_normal().string());
@@ -108,8 +124,11 @@ int RunRun(std::span<char*> args) {
   }
   try {
     program->Initialize();
-  } catch (const ERuntimeError&) {
-    return 1;  // the compile errors were reported
+  } catch (const ERuntimeError& error) {
+    // Each class's compile errors were reported as they happened; this one
+    // belongs to the classes together (a recursive inheritance).
+    tools::ReportError(error.what(), nullptr, true);
+    return 1;
   }
 
   return RunBody(classes.front());
@@ -118,7 +137,7 @@ int RunRun(std::span<char*> args) {
 int RunEval(std::span<char*> args) {
   Options options;
   if (!ParseOptions(args, options) || options.rest.size() != 1) {
-    std::fprintf(stderr, "Usage: vorda eval [--kernel DIR] TEXT\n");
+    std::fprintf(stderr, "Usage: vorda eval [--kernel DIR] [--memory-limit MB] TEXT\n");
     return 2;
   }
   if (!Start(options)) return 1;

@@ -23,9 +23,11 @@ void TContext::Fail(const std::string& text) const { throw ECmpError(cls ? cls->
 
 namespace {
 
+// Every node of the language's trees is a TResList: the language makes its
+// nodes only of its own node classes (anything unnamed is a G_Err).
 TResList* NodeAt(const TResultList& node, size_t i) {
   if (i >= node.Count() || node.IsToken(i)) return nullptr;
-  return dynamic_cast<TResList*>(node[i].node);
+  return static_cast<TResList*>(node[i].node);
 }
 
 const TResultList& GroupAt(const TResultList& node, size_t i) { return *node[i].node; }
@@ -178,20 +180,25 @@ int32_t G_Program::Compile(TContext& context) {
     if (!super->compiled) return 0;  // compiled again once the superclass is
     cls->InheritMethods();
   }
+  // Declarations are compiled in both passes, the statements into the body.
   const TResultList& items = GroupAt(*this, 1);
-  for (size_t i = 0; i < items.Count(); ++i)
-    if (IsDeclaration(items[i].node)) CompileChild(context, items, i);
+  std::vector<size_t> declarations, statements;
+  for (size_t i = 0; i < items.Count(); ++i) {
+    if (IsDeclaration(items[i].node))
+      declarations.push_back(i);
+    else if (!items.IsToken(i))
+      statements.push_back(i);
+  }
+  for (size_t i : declarations) CompileChild(context, items, i);
 
   context.pass = 2;
   cls->InheritMembers();
-  for (size_t i = 0; i < items.Count(); ++i)
-    if (IsDeclaration(items[i].node)) CompileChild(context, items, i);
+  for (size_t i : declarations) CompileChild(context, items, i);
 
   TProgWriter body(cls);
   context.writer = &body;
   context.function = nullptr;
-  for (size_t i = 0; i < items.Count(); ++i)
-    if (!items.IsToken(i) && !IsDeclaration(items[i].node)) CompileChild(context, items, i);
+  for (size_t i : statements) CompileChild(context, items, i);
   body.WritePushFloat(0);
   body.WriteHalt();
   cls->SetBodyCode(FinishCode(body));
@@ -232,13 +239,7 @@ int32_t G_FuncDecl::Compile(TContext& context) {
     return 0;
   }
   // Pass 2: the code of the first normal method of that name.
-  TNormalFunction* method = nullptr;
-  for (TFunction* candidate : cls->Methods()) {
-    if (candidate->Name() == name && !candidate->IsNative()) {
-      method = static_cast<TNormalFunction*>(candidate);
-      break;
-    }
-  }
+  TNormalFunction* method = cls->FindNormalMethod(name);
   if (!method) return 0;
   context.function = method;
   TProgWriter writer(cls);
@@ -527,14 +528,15 @@ int32_t G_LValE::Compile(TContext& context) {
       int32_t count = arguments();
       w.WriteSuperCall(constructor, count, "constructor");
     } else if (state == kChainStart || state == kChainAfterThis) {
-      TFunction* method = cls->FindMethod(Intern(name));
+      int32_t slot = cls->MethodSlot(Intern(name));
+      TFunction* method = cls->MethodAt(slot);
       if (!method) context.Fail(Translate("Method") + name + Translate(" is undefined."));
       if (state == kChainStart) w.WritePushThis();
       int32_t count = arguments();
       if (method->IsNative())
         w.WriteNativeCall(method, count, name);
       else
-        w.WriteSCall(cls->MethodSlotOf(method), count, name);
+        w.WriteSCall(slot, count, name);
     } else if (state == kChainAfterSuper) {
       TFunction* method = cls->superclass ? cls->superclass->FindMethod(Intern(name)) : nullptr;
       if (!method) context.Fail(Translate("Method super.") + name + Translate(" is undefined."));

@@ -1,12 +1,17 @@
 // The grammar engine: a backtracking recursive-descent recogniser driven by a
 // grammar table. Ordered choice, greedy repetition that never gives back a
-// completed iteration, local backtracking, no lookahead and no memoisation.
+// completed iteration, local backtracking, no lookahead. Within one parse a
+// sequence rule's match at a token position is remembered when an attempt
+// that failed drops it, so that the next alternative trying the same rule
+// there does not match it again: the cost stays linear where plain
+// backtracking would double with every nested call.
 //
 // Two bounds keep hostile input from taking the host down: the nesting of rule
 // matches is limited (deep recursion would overflow the stack), and so is the
-// total number of rule matches per token (some nested calls make the
-// backtracking grow exponentially). Exceeding either ends the parse as a
-// syntax error at the last accepted token, like any text that does not match.
+// total number of rule matches per token (a safety net for grammars whose
+// backtracking the remembered matches do not tame). Exceeding either ends the
+// parse as a syntax error at the last accepted token, like any text that does
+// not match.
 #pragma once
 
 #include <cstdint>
@@ -19,12 +24,10 @@
 namespace vorda::compiler {
 
 // How deeply rule matches may nest: about 390 levels of parentheses in an
-// expression, or 1300 of nested blocks.
+// expression, 1300 of nested blocks, or 570 of calls nested in arguments.
 inline constexpr int kMaxParseDepth = 4000;
 // Rule matches allowed per token, plus a fixed allowance. Ordinary code needs
-// about 6 per token; each call nested in a call's argument doubles the work
-// of its statement, so calls nested about 15 deep are the most a small file
-// holds.
+// about 6 per token, nested calls included.
 inline constexpr uint64_t kParseStepsPerToken = 200;
 inline constexpr uint64_t kParseStepsBase = 1000000;
 

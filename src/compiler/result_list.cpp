@@ -1,8 +1,11 @@
 #include "compiler/result_list.h"
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <vector>
+
+#include "runtime/classes/lowest_index_set.h"
 
 namespace vorda::compiler {
 namespace {
@@ -10,38 +13,58 @@ namespace {
 int32_t liveResultNodes = 0;
 
 // Blocks of the size of a node without fields of its own (every language
-// node class), handed out from chunks and kept on a free list when dropped.
+// node class), carved from chunks that are never given back. The free block
+// handed out is always the lowest one (by chunk, then by address), so a
+// parse lays its nodes out in the order it makes them whatever order earlier
+// trees were dropped in. A list of dropped blocks would hand them out in the
+// reverse order of dropping, and a parse whose nodes outlive a failed
+// attempt (they are taken up again later) would then scatter the next
+// parse's nodes a little more each time.
 class TNodePool {
  public:
   static constexpr size_t kBlockSize = sizeof(TResultList);
 
   void* Take() {
-    if (free_ == nullptr) Grow();
-    FreeBlock* block = free_;
-    free_ = block->next;
-    return block;
+    if (lowest_ < 0) Grow();
+    const int32_t index = lowest_;
+    lowest_ = free_.EraseLowest(index);
+    return chunks_[static_cast<size_t>(index / kBlocksPerChunk)] + (1 + index % kBlocksPerChunk) * kBlockSize;
   }
 
   void Give(void* block) {
-    auto* freed = static_cast<FreeBlock*>(block);
-    freed->next = free_;
-    free_ = freed;
+    const int32_t index = IndexOf(block);
+    free_.Insert(index);
+    if (lowest_ < 0 || index < lowest_) lowest_ = index;
   }
 
  private:
-  struct FreeBlock {
-    FreeBlock* next;
-  };
-  static constexpr size_t kBlocksPerChunk = 4096;
+  // Chunks are aligned to their size, so a block's chunk is its address
+  // rounded down; the room of the chunk's first block holds its number.
+  static constexpr size_t kChunkBytes = size_t{1} << 18;
+  static constexpr int32_t kBlocksPerChunk = static_cast<int32_t>(kChunkBytes / kBlockSize) - 1;
 
   void Grow() {
-    std::unique_ptr<std::byte[]> chunk(new std::byte[kBlockSize * kBlocksPerChunk]);
-    for (size_t i = 0; i < kBlocksPerChunk; ++i) Give(chunk.get() + i * kBlockSize);
-    chunks_.push_back(std::move(chunk));
+    auto* chunk = static_cast<std::byte*>(::operator new(kChunkBytes, std::align_val_t{kChunkBytes}));
+    const auto number = static_cast<int32_t>(chunks_.size());
+    std::memcpy(chunk, &number, sizeof number);
+    chunks_.push_back(chunk);
+    const int32_t first = number * kBlocksPerChunk;
+    free_.Reserve(first + kBlocksPerChunk);
+    for (int32_t i = 0; i < kBlocksPerChunk; ++i) free_.Insert(first + i);
+    lowest_ = free_.Lowest();
   }
 
-  FreeBlock* free_ = nullptr;
-  std::vector<std::unique_ptr<std::byte[]>> chunks_;
+  int32_t IndexOf(const void* block) const {
+    const auto address = reinterpret_cast<uintptr_t>(block);
+    const uintptr_t chunk = address & ~(uintptr_t{kChunkBytes} - 1);
+    int32_t number;
+    std::memcpy(&number, reinterpret_cast<const void*>(chunk), sizeof number);
+    return number * kBlocksPerChunk + static_cast<int32_t>((address - chunk) / kBlockSize) - 1;
+  }
+
+  std::vector<std::byte*> chunks_;
+  TLowestIndexSet free_;
+  int32_t lowest_ = -1;  // the lowest free block, -1 when there is none
 };
 
 // Under AddressSanitizer every node is its own allocation, so that a use of
@@ -69,7 +92,9 @@ TNodePool& Pool() {
 TResultList::TResultList() { ++liveResultNodes; }
 
 TResultList::~TResultList() {
-  Truncate(0);
+  // First to last: a tree's nodes lie in memory in the order the parse made
+  // them, so a tree is freed walking forward through its blocks.
+  for (uint32_t i = 0; i < count_; ++i) delete items_[i].node;
   if (items_ != inline_) delete[] items_;
   --liveResultNodes;
 }
@@ -88,13 +113,6 @@ void TResultList::Reserve(size_t count) {
   if (items_ != inline_) delete[] items_;
   items_ = grown;
   capacity_ = static_cast<uint32_t>(count);
-}
-
-void TResultList::Truncate(size_t count) {
-  while (count_ > count) {
-    --count_;
-    delete items_[count_].node;
-  }
 }
 
 void* TResultList::operator new(size_t size) {

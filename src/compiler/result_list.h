@@ -50,8 +50,11 @@ class TResultList {
   void Append(Item item);
   // Makes room for `count` items in all.
   void Reserve(size_t count);
-  // Removes (and destroys) every item from index `count` on.
-  void Truncate(size_t count);
+  // Removes every item from index `count` on without destroying their
+  // nodes, which the caller (having read them first) takes over.
+  void Release(size_t count) {
+    if (count < count_) count_ = static_cast<uint32_t>(count);
+  }
 
   // Nodes of the base size come from the node pool.
   static void* operator new(size_t size);

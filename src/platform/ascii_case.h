@@ -3,8 +3,11 @@
 // they are.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace vorda::platform {
 
@@ -34,5 +37,29 @@ inline int CompareIgnoringAsciiCase(std::string_view a, std::string_view b) {
   }
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
+
+// Hashing and equality of names ignoring ASCII case, for hash tables keyed
+// by name. Both accept any string-like key, so a table of std::string keys
+// is searched with a std::string_view without building a string.
+struct HashIgnoringAsciiCase {
+  using is_transparent = void;
+  size_t operator()(std::string_view text) const {
+    uint64_t hash = 14695981039346656037ull;  // 64-bit FNV-1a over the folded bytes
+    for (char c : text) {
+      hash ^= static_cast<unsigned char>(LowerAscii(c));
+      hash *= 1099511628211ull;
+    }
+    return static_cast<size_t>(hash);
+  }
+};
+
+struct EqualToIgnoringAsciiCase {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const { return EqualIgnoringAsciiCase(a, b); }
+};
+
+// A hash table from names, compared ignoring ASCII case, to values.
+template <class Value>
+using MapIgnoringAsciiCase = std::unordered_map<std::string, Value, HashIgnoringAsciiCase, EqualToIgnoringAsciiCase>;
 
 }  // namespace vorda::platform

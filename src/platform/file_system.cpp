@@ -62,12 +62,45 @@ std::string ResolvePathIgnoringCase(const std::string& nativePath) {
   return Resolve(nativePath, complete);
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& nativePath) {
+FileContent ReadFile(const std::string& nativePath, uint64_t maxBytes) {
+  std::error_code ec;
+  fs::file_status status = fs::status(nativePath, ec);
+  if (ec || !fs::exists(status)) return {std::nullopt, ReadFailure::Missing};
+  if (!fs::is_regular_file(status)) return {std::nullopt, ReadFailure::NotAFile};
+  uint64_t size = fs::file_size(nativePath, ec);
+  if (ec) return {std::nullopt, ReadFailure::Unreadable};
+  if (size > maxBytes) return {std::nullopt, ReadFailure::TooLarge};
   std::ifstream in(nativePath, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
+  if (!in) return {std::nullopt, ReadFailure::Unreadable};
+  std::string text;
+  text.reserve(size);
+  // Reads no more than the bound even when the file grows meanwhile.
+  char buffer[1 << 16];
+  while (in) {
+    in.read(buffer, sizeof buffer);
+    text.append(buffer, static_cast<size_t>(in.gcount()));
+    if (text.size() > maxBytes) return {std::nullopt, ReadFailure::TooLarge};
+  }
+  if (in.bad()) return {std::nullopt, ReadFailure::Unreadable};
+  return {std::move(text), ReadFailure::None};
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& nativePath) { return ReadFile(nativePath).text; }
+
+std::string ReadFailureText(ReadFailure failure, uint64_t maxBytes) {
+  switch (failure) {
+    case ReadFailure::None:
+      return "";
+    case ReadFailure::Missing:
+      return " is not found.";
+    case ReadFailure::NotAFile:
+      return " is not a file.";
+    case ReadFailure::TooLarge:
+      return " is too large (more than " + std::to_string(maxBytes >> 20) + " MiB).";
+    case ReadFailure::Unreadable:
+      return " cannot be read.";
+  }
+  return "";
 }
 
 std::string ProgramDirectory() {

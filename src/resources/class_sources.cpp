@@ -14,23 +14,25 @@
 namespace vorda {
 namespace {
 
-// The text of a class's source file (a kernel or native path), or nothing.
-std::optional<std::string> ReadClassSource(const TRTTI& cls) {
+// The text of a class's source file (a kernel or native path), or why it
+// could not be read.
+platform::FileContent ReadClassSource(const TRTTI& cls) {
   auto found = platform::FindPathIgnoringCase(tools::NativePath(cls.sourcePath));
-  return found ? platform::ReadWholeFile(*found) : std::nullopt;
+  if (!found) return {std::nullopt, platform::ReadFailure::Missing};
+  return platform::ReadFile(*found);
 }
 
 }  // namespace
 
 void InstallCompiler() {
   SetClassCompiler([](TRTTI& cls) {
-    std::optional<std::string> source = ReadClassSource(cls);
-    if (!source) {
+    platform::FileContent source = ReadClassSource(cls);
+    if (!source.text) {
       cls.failed = true;
-      tools::ReportError(cls.sourcePath + tools::Translate(" is not found."), nullptr, true);
+      tools::ReportError(cls.sourcePath + tools::Translate(platform::ReadFailureText(source.failure)), nullptr, true);
       return;
     }
-    compiler::CompileClass(cls, *source, true);
+    compiler::CompileClass(cls, *source.text, true);
   });
   SetSourceEvaluator([](std::string_view source) { return compiler::EvaluateText(source, true) == 0; });
 }

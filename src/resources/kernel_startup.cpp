@@ -1,13 +1,12 @@
 #include "resources/class_sources.h"
 #include "resources/kernel_startup.h"
 
-#include <filesystem>
 #include <memory>
 #include <stdexcept>
 
 #include "compiler/source_evaluation.h"
-#include "platform/file_system.h"
 #include "resources/paths.h"
+#include "resources/program_folder.h"
 #include "resources/resource_factory.h"
 #include "resources/resource_list.h"
 #include "resources/resource_tree.h"
@@ -43,22 +42,12 @@ void RegisterNatives() {
 
 }  // namespace
 
-std::string FindKernelFolder(const std::string& start) {
-  namespace fs = std::filesystem;
-  fs::path folder(start);
-  for (int up = 0; up < 6 && !folder.empty(); ++up) {
-    if (platform::FindPathIgnoringCase((folder / "kernel" / "resource.vordares").string())) return folder.string();
-    if (folder == folder.parent_path()) break;
-    folder = folder.parent_path();
-  }
-  return start;
-}
-
 bool StartKernel(const std::string& nativeProgramFolder) {
   std::string folder = ToKernelPath(nativeProgramFolder);
   SetProgramFolder(folder);
+  SetWritableFolder(ToKernelPath(ChooseWritableFolder(nativeProgramFolder)));
   tools::SetKernelDirectory(nativeProgramFolder);
-  tools::SetLogFile(ToNativePath(folder + "\\vorda.log"));
+  tools::SetLogFile(ToNativePath(WritableFolder() + "\\vorda.log"));
   LoadSettings();
 
   Say("Welcome to Vorda System Ver 1.27");

@@ -9,12 +9,11 @@
 
 namespace vorda {
 
-// The folder that holds "kernel/resource.vordares": `start` itself or the
-// nearest folder above it that does; `start` when none does.
-std::string FindKernelFolder(const std::string& start);
-
-// Starts the kernel from a program folder (native path). Answers false,
-// after the error was reported, when the library cannot be loaded or compiled.
+// Starts the kernel from a program folder (native path; see
+// program_folder.h for finding one). The log and the temporary folder go to
+// the program folder when it can be written, else to the per-user folder.
+// Answers false, after the error was reported, when the library cannot be
+// loaded or compiled.
 bool StartKernel(const std::string& nativeProgramFolder);
 
 // Frees the resource tree.

@@ -38,6 +38,7 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
 struct Folders {
   std::optional<std::string> program;
   std::optional<std::string> base;
+  std::optional<std::string> writable;
 };
 
 Folders& Globals() {
@@ -105,6 +106,19 @@ bool IsInside(const std::string& path, const std::string& folder) {
   return p == f || (p.size() > f.size() && p.compare(0, f.size(), f) == 0 && p[f.size()] == '\\');
 }
 
+bool LiesWithin(const std::string& path, const std::string& folder) {
+  if (!IsInside(path, folder)) return false;
+  // On disk, symbolic links may lead elsewhere: compare where both really are.
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path realFolder = fs::weakly_canonical(ToNativePath(folder), ec);
+  if (ec) return false;
+  fs::path realPath = fs::weakly_canonical(ToNativePath(path), ec);
+  if (ec) return false;
+  auto [folderEnd, pathAt] = std::mismatch(realFolder.begin(), realFolder.end(), realPath.begin(), realPath.end());
+  return folderEnd == realFolder.end();
+}
+
 bool SamePath(const std::string& a, const std::string& b) {
   return platform::LowerAscii(StripSlash(a)) == platform::LowerAscii(StripSlash(b));
 }
@@ -163,8 +177,15 @@ const std::string& BaseDirectory() {
 
 void SetBaseDirectory(const std::string& kernelPath) { Globals().base = kernelPath; }
 
+const std::string& WritableFolder() {
+  const std::optional<std::string>& writable = Globals().writable;
+  return writable ? *writable : ProgramFolder();
+}
+
+void SetWritableFolder(const std::string& kernelPath) { Globals().writable = kernelPath; }
+
 std::string TempFolder() {
-  std::string folder = Resolve("Temp", ProgramFolder());
+  std::string folder = Resolve("Temp", WritableFolder());
   MakeDirs(folder);
   return folder;
 }

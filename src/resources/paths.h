@@ -29,6 +29,10 @@ std::string MakeRelative(const std::string& path, const std::string& base);
 // True when `path` is `folder` or lies below it (ignoring case and a
 // trailing backslash). An empty folder contains nothing.
 bool IsInside(const std::string& path, const std::string& folder);
+// IsInside, and also on disk: where the path really leads, symbolic links
+// followed, lies inside where the folder really is. The check for paths that
+// files from other people's games name.
+bool LiesWithin(const std::string& path, const std::string& folder);
 // True when both name the same path ignoring case and a trailing backslash.
 bool SamePath(const std::string& a, const std::string& b);
 // True when `text` begins with `prefix`, ignoring ASCII case.
@@ -59,7 +63,11 @@ void SetProgramFolder(const std::string& kernelPath);
 // program folder until set, later the folder of the page that was opened.
 const std::string& BaseDirectory();
 void SetBaseDirectory(const std::string& kernelPath);
-// "Temp" in the program folder, created when missing.
+// The folder the kernel writes into (its log, "Temp"): the program folder
+// unless start-up chose another because that one cannot be written.
+const std::string& WritableFolder();
+void SetWritableFolder(const std::string& kernelPath);
+// "Temp" in the writable folder, created when missing.
 std::string TempFolder();
 
 }  // namespace vorda

@@ -38,6 +38,34 @@ TResource* MakeClass(const TSGML& node, const std::string&) {
 
 std::string FolderOfFile(const std::string& path) { return ParentDir(path); }
 
+// The resource file being loaded (kernel path), or "" for tag texts the
+// kernel builds itself.
+std::string g_loadingFile;
+
+class LoadingFileScope {
+ public:
+  explicit LoadingFileScope(const std::string& file) : saved_(g_loadingFile) { g_loadingFile = file; }
+  ~LoadingFileScope() { g_loadingFile = saved_; }
+  LoadingFileScope(const LoadingFileScope&) = delete;
+  LoadingFileScope& operator=(const LoadingFileScope&) = delete;
+
+ private:
+  std::string saved_;
+};
+
+// Resource files come from other people's pages and projects: the files they
+// name ("src", "link") must lie in the folder of the file that names them or
+// in the kernel folder. Answers whether `path` may be used, after reporting
+// it when not.
+bool MayFileName(const std::string& path, const std::string& baseDirectory) {
+  if (g_loadingFile.empty()) return true;
+  if (LiesWithin(path, baseDirectory) || LiesWithin(path, ProgramFolder() + "\\kernel")) return true;
+  tools::ReportError(g_loadingFile + ": " + path +
+                         tools::Translate(" lies outside the folder of the file that names it and the kernel folder."),
+                     nullptr, true);
+  return false;
+}
+
 }  // namespace
 
 void RegisterTagMaker(const std::string& tagName, TagMaker maker) { Makers()[tagName] = std::move(maker); }
@@ -46,7 +74,9 @@ TResource* MakeResource(const TSGML& node, const std::string& baseDirectory) {
   const std::string& tag = node.tagName;
   if (tag == "link") {
     // The linked file's resource takes the link's place, under its own name.
-    return LoadResourceFile(Resolve(node.Attribute("src"), baseDirectory));
+    std::string linked = Resolve(node.Attribute("src"), baseDirectory);
+    if (!MayFileName(linked, baseDirectory)) return nullptr;
+    return LoadResourceFile(linked);
   }
   TResource* resource = nullptr;
   if (tag == "resourcelist" || tag == "classlist") {
@@ -67,18 +97,23 @@ TResource* MakeResource(const TSGML& node, const std::string& baseDirectory) {
   resource->name = node.Attribute("name");
   std::string source = node.Attribute("src");
   resource->sourcePath = source.empty() ? std::string() : Resolve(source, baseDirectory);
+  if (!resource->sourcePath.empty() && !MayFileName(resource->sourcePath, baseDirectory)) {
+    delete resource;
+    return nullptr;
+  }
   return resource;
 }
 
 TResource* LoadResourceFile(const std::string& path) {
   std::string file = Resolve(path, BaseDirectory());
   if (file.empty()) file = path;
-  auto content = platform::ReadWholeFile(ToNativePath(file));
-  if (!content) {
-    std::string message = file + tools::Translate(" is not found.");
+  platform::FileContent read = platform::ReadFile(ToNativePath(file));
+  if (!read.text) {
+    std::string message = file + tools::Translate(platform::ReadFailureText(read.failure));
     tools::ReportError(message, nullptr, true);
     throw EInOutError(message);
   }
+  const std::string* content = &*read.text;
   // The file is read as lines, each ending in CR LF.
   std::string text;
   text.reserve(content->size() + content->size() / 16);
@@ -91,8 +126,16 @@ TResource* LoadResourceFile(const std::string& path) {
     text += "\r\n";
     start = end + 1;
   }
-  auto node = ReadFirstTagElement(text);
+  bool tooDeep = false;
+  auto node = ReadFirstTagElement(text, &tooDeep);
+  if (tooDeep) {
+    std::string message = file + tools::Translate(": tags nest deeper than ") + std::to_string(kMaxTagNesting) +
+                          tools::Translate(" levels.");
+    tools::ReportError(message, nullptr, true);
+    throw EInOutError(message);
+  }
   if (!node) return nullptr;
+  LoadingFileScope loading(file);
   TResource* resource = MakeResource(*node, FolderOfFile(file));
   if (resource) resource->sourcePath = file;
   return resource;

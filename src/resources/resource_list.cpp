@@ -7,6 +7,7 @@ namespace vorda {
 TResourceList::~TResourceList() {
   std::vector<TResource*> children;
   children.swap(children_);
+  firstByName_.clear();  // a child's last words find none of its siblings
   for (TResource* child : children) delete child;
 }
 
@@ -14,21 +15,21 @@ std::unique_ptr<TIterator> TResourceList::Iterator() { return std::make_unique<T
 
 void TResourceList::Add(TResource* child) {
   children_.push_back(child);
+  firstByName_.try_emplace(child->name, child);  // an earlier child of the name stays first
   child->parent = this;
   child->Attached(this);
 }
 
 TResource* TResourceList::Find(std::string_view childName) {
-  for (TResource* child : children_)
-    if (platform::EqualIgnoringAsciiCase(child->name, childName)) return child;
-  return nullptr;
+  auto found = firstByName_.find(childName);
+  return found != firstByName_.end() ? found->second : nullptr;
 }
 
 void TResourceList::Remove(TResource* child) {
   for (size_t i = 0; i < children_.size(); ++i) {
     if (children_[i] == child) {
       child->CheckRemovable();
-      children_.erase(children_.begin() + static_cast<ptrdiff_t>(i));
+      Detach(static_cast<int32_t>(i));
       delete child;
       return;
     }
@@ -38,7 +39,25 @@ void TResourceList::Remove(TResource* child) {
 TResource* TResourceList::Detach(int32_t index) {
   TResource* child = children_[index];
   children_.erase(children_.begin() + index);
+  auto entry = firstByName_.find(child->name);
+  if (entry != firstByName_.end() && entry->second == child) IndexFirstNamed(child->name);
   return child;
+}
+
+void TResourceList::ChildRenamed(TResource* child, std::string_view oldName) {
+  IndexFirstNamed(oldName);
+  IndexFirstNamed(child->name);
+}
+
+void TResourceList::IndexFirstNamed(std::string_view childName) {
+  for (TResource* child : children_) {
+    if (platform::EqualIgnoringAsciiCase(child->name, childName)) {
+      firstByName_.insert_or_assign(child->name, child);
+      return;
+    }
+  }
+  auto entry = firstByName_.find(childName);
+  if (entry != firstByName_.end()) firstByName_.erase(entry);
 }
 
 void TResourceList::InitPass(TInitContext& context) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ascii_case.h"
 #include "runtime/resource.h"
 
 namespace vorda {
@@ -39,8 +40,19 @@ class TResourceList : public TResource {
   // Takes the child out of the list without freeing it.
   TResource* Detach(int32_t index);
 
+  void ChildRenamed(TResource* child, std::string_view oldName) override;
+
  private:
+  // Points the index entry of `childName` at the first child of that name,
+  // or drops it when no child has the name any more.
+  void IndexFirstNamed(std::string_view childName);
+
   std::vector<TResource*> children_;
+  // The first child of each name (ignoring case), which is what Find
+  // answers: the root's lookup of every "$" global a program names goes
+  // through "usrglobal", which a search of the children would make
+  // quadratic in the number of globals.
+  platform::MapIgnoringAsciiCase<TResource*> firstByName_;
 };
 
 // Walks a list's children; DeleteCurrent removes and frees the child last

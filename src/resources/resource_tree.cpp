@@ -147,7 +147,7 @@ TResource* AddResourceFile(const std::string& path, std::string_view dottedName,
 }
 
 void AttachResource(std::string_view dottedName, TResourceList* list) {
-  list->name = LastName(dottedName);
+  list->Rename(LastName(dottedName));
   TResource* root = RootResource();
   if (TResource* parent = root ? root->Lookup(ParentName(dottedName)) : nullptr) parent->Add(list);
 }

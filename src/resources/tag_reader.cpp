@@ -24,10 +24,13 @@ class Scanner {
 
   // Reading ends (like the end of the text) when this is set.
   bool ended = false;
+  // Set when reading ended at the nesting bound.
+  bool tooDeep = false;
 
   std::unique_ptr<TSGML> Element(size_t& pos, int depth) {
     if (depth > kMaxTagNesting) {
       ended = true;
+      tooDeep = true;
       return nullptr;
     }
     // 1. To the next "<".
@@ -135,14 +138,16 @@ class Scanner {
 
 }  // namespace
 
-std::unique_ptr<TSGML> ReadTagElement(std::string_view text, size_t& position) {
+std::unique_ptr<TSGML> ReadTagElement(std::string_view text, size_t& position, bool* tooDeep) {
   Scanner scanner(text);
-  return scanner.Element(position, 0);
+  auto node = scanner.Element(position, 0);
+  if (tooDeep) *tooDeep = scanner.tooDeep;
+  return node;
 }
 
-std::unique_ptr<TSGML> ReadFirstTagElement(std::string_view text) {
+std::unique_ptr<TSGML> ReadFirstTagElement(std::string_view text, bool* tooDeep) {
   size_t position = 0;
-  return ReadTagElement(text, position);
+  return ReadTagElement(text, position, tooDeep);
 }
 
 }  // namespace vorda

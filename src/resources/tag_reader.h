@@ -12,15 +12,17 @@
 namespace vorda {
 
 // Nesting deeper than this ends reading, as the end of the text would: a
-// hostile file cannot exhaust the host's stack.
+// hostile file cannot exhaust the host's stack. `tooDeep`, when given, tells
+// the caller that this happened, so that a file can be refused rather than
+// loaded in part.
 constexpr int kMaxTagNesting = 1000;
 
 // Reads one element starting at `position` (moved past what was read).
 // Answers nothing at the end of the text or at a closing tag, onto whose
 // "<" the position is left.
-std::unique_ptr<TSGML> ReadTagElement(std::string_view text, size_t& position);
+std::unique_ptr<TSGML> ReadTagElement(std::string_view text, size_t& position, bool* tooDeep = nullptr);
 
 // The first element of a text, or nothing.
-std::unique_ptr<TSGML> ReadFirstTagElement(std::string_view text);
+std::unique_ptr<TSGML> ReadFirstTagElement(std::string_view text, bool* tooDeep = nullptr);
 
 }  // namespace vorda

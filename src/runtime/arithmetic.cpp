@@ -134,6 +134,7 @@ void StoreString(TValue& l, std::string&& text) {
     StepCapGuard guard;
     string = NewString(std::move(text));
   }
+  if (CurrentProcessReleased()) return;  // l belongs to a process that is gone
   SetObject(l, string);
 }
 

@@ -7,11 +7,13 @@
 
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "runtime/arithmetic.h"
 #include "runtime/classes/class_record.h"
 #include "runtime/element_list.h"
 #include "runtime/classes/kernel_classes.h"
+#include "runtime/memory_budget.h"
 #include "runtime/native_string.h"
 #include "runtime/objects.h"
 #include "runtime/bytecode/opcodes.h"
@@ -34,6 +36,10 @@ using tools::Translate;
 namespace {
 
 TProcess* g_current = nullptr;
+// Runs nest: a native runs a process, NewInstance runs a destructor, a
+// snippet is evaluated. This bounds how deep.
+constexpr int32_t kMaxNestedRuns = 200;
+int32_t g_nestedRuns = 0;
 int32_t g_stepCap = kDefaultSliceSteps;
 bool g_preempted = false;
 std::string g_lastReported;
@@ -71,7 +77,9 @@ TValue ScratchErrorReference() {
 
 // The method a dynamic call enters: by name in the receiver's class, else the
 // class's "_errorHook"; for a non-object receiver the root class's
-// "_errorHook". Reports and raises as a dynamic call does.
+// "_errorHook". A missing method is reported and the call goes on in the
+// hook; without a hook the same message ends the process, and is then shown
+// once, by that error's report, not a second time as a report before it.
 TNormalFunction* ResolveDynamicCall(const TValue& receiver, Symbol name, uint32_t& hint) {
   TFunction* method = nullptr;
   if (TfObject* object = ObjectOf(receiver)) {
@@ -80,16 +88,16 @@ TNormalFunction* ResolveDynamicCall(const TValue& receiver, Symbol name, uint32_
     if (method && method->IsNative()) RaiseNativeCalledDynamically(name);
     if (!method) {
       std::string message = Translate("Method") + SymbolName(name) + Translate(" is not defined.");
-      ReportNonFatal(message);
       method = cls->DynamicLookup(Symbols().errorHook, hint);
       if (!method) RaiseRuntimeError(message);
+      ReportNonFatal(message);
     }
   } else {
     std::string message = NotAnObject(receiver) + Translate(" Method") + SymbolName(name) + Translate(" cannot be called.");
-    if (receiver.tag != vtError) ReportNonFatal(message);
     TRTTI* root = Kernel().object;
     method = root ? root->DynamicLookup(Symbols().errorHook, hint) : nullptr;
     if (!method) RaiseRuntimeError(message);
+    if (receiver.tag != vtError) ReportNonFatal(message);
   }
   if (method->IsNative()) RaiseNativeCalledDynamically(method->Name());
   return static_cast<TNormalFunction*>(method);
@@ -303,6 +311,7 @@ void Execute(TProcess* const p) {
       const char* text = reinterpret_cast<const char*>(pc + 2);
       SYNC();
       TfObject* string = NewString(std::string_view(text, strnlen(text, area)));
+      if (p->Released) goto slice_done;  // a destructor run by NewString killed this process
       PUSH_SLOT();
       Put(*sp, vtObject, RefOfObject(string));
       ++string->refCount;
@@ -499,6 +508,7 @@ void Execute(TProcess* const p) {
         StepCapGuard guard;
         object = NewInstance(cls);
       }
+      if (p->Released) goto slice_done;  // a destructor run by NewInstance killed this process
       // The placeholder is overwritten without release; the object gets one count.
       Put(*callReceiver, vtObject, RefOfObject(object));
       ++object->refCount;
@@ -571,6 +581,7 @@ void Execute(TProcess* const p) {
             PairPartner(pc + 1, steps) == Op_Subst && sp[2].tag == vtRef ? SlotFromRef(sp[2].payload) : nullptr;
         SYNC();
         Arithmetic(Op_Add, sp[1], sp[0], storedInto);
+        if (p->Released) goto slice_done;  // a destructor run by NewString killed this process
       }
       ++sp;
       pc += 1;
@@ -852,6 +863,7 @@ void Execute(TProcess* const p) {
 }  // namespace
 
 TProcess* CurrentProcess() { return g_current; }
+bool CurrentProcessReleased() { return g_current && g_current->Released; }
 int32_t& StepCap() { return g_stepCap; }
 bool& Preempted() { return g_preempted; }
 
@@ -867,13 +879,30 @@ void ClearLastReportedMessage() { g_lastReported.clear(); }
 
 void SetDebuggerStop(std::function<void()> stop) { g_debuggerStop = std::move(stop); }
 
+// Ends a process with a run-time error: the report with its trace, then
+// Kill. Runs in a memory grace, as the error may be "Out of memory".
+void EndWithError(TProcess* process, const std::string& message) {
+  MemoryGrace grace;
+  tools::TTraceList trace = process->Trace();
+  tools::ReportError(message, &trace, false);
+  process->ResultCode = 2;
+  process->Kill();
+}
+
 void Run(TProcess* process, int32_t steps) {
   if (steps <= 0) steps = kDefaultSliceSteps;
   if (!process || !process->FP || process->Halted || process->runningDepth > 0) return;
+  if (g_nestedRuns >= kMaxNestedRuns) {
+    // Every nested run takes the host's own stack: the process that would
+    // go one level too deep ends instead.
+    EndWithError(process, Translate("Stack Overflow."));
+    return;
+  }
   TProcess* saved = g_current;
   g_current = process;
   process->YieldRequested = 0;
   ++process->runningDepth;
+  ++g_nestedRuns;
   try {
     while (steps > 0 && !process->YieldRequested && !process->Halted) {
       process->StepsLeft = std::min(steps, g_stepCap);
@@ -891,11 +920,13 @@ void Run(TProcess* process, int32_t steps) {
     }
     if (steps <= 0) g_preempted = true;
   } catch (const ERuntimeError& error) {
-    tools::TTraceList trace = process->Trace();
-    tools::ReportError(error.what(), &trace, false);
-    process->ResultCode = 2;
-    process->Kill();
+    EndWithError(process, error.what());
+  } catch (const std::bad_alloc&) {
+    EndWithError(process, Translate("Out of memory"));
+  } catch (const std::exception& error) {
+    EndWithError(process, error.what());  // a fault of ours in a native: it still ends only this process
   }
+  --g_nestedRuns;
   --process->runningDepth;
   g_current = saved;
   if (process->freeRequested && process->runningDepth == 0) TProcess::Free(process);

@@ -19,6 +19,10 @@ void Run(TProcess* process, int32_t steps);
 
 // The process whose slice is running, or nullptr.
 TProcess* CurrentProcess();
+// Whether that process was killed meanwhile: an operation that ran script
+// code of its own (a destructor inside NewString or NewInstance) must not
+// write into the slots of a process that code killed.
+bool CurrentProcessReleased();
 
 // The debugger's step cap (123456 when the debugger is not stepping).
 int32_t& StepCap();

@@ -1,5 +1,7 @@
 #include "runtime/process.h"
 
+#include <algorithm>
+
 #include "runtime/classes/class_directory.h"
 #include "runtime/classes/class_record.h"
 #include "runtime/collector.h"
@@ -30,6 +32,13 @@ TCompiledInfo& BodyOf(TRTTI* cls) {
 }
 
 bool IsInside(const TProcess& p, const TValue* slot) { return slot >= p.Stack && slot < p.StackEnd(); }
+
+// A stack size in bytes rounded up to whole slots, within 0 .. kMaxStackSize
+// (a script may ask for any number).
+int32_t RoundedStackSize(int64_t bytes) {
+  bytes = std::clamp<int64_t>(bytes, 0, kMaxStackSize);
+  return static_cast<int32_t>((bytes + 7) & ~int64_t{7});
+}
 
 }  // namespace
 
@@ -65,7 +74,7 @@ TProcess* TProcess::CreateForMethod(TfObject* target, TFunction* found, std::str
     RaiseRuntimeError(Translate(tools::Native("Native関数")) + std::string(methodName) +
                       Translate(" cannot be invoked."));
 
-  int32_t stackSize = (std::max(requestedStackSize > 0 ? requestedStackSize : g_defaultStackSize, 0) + 7) & ~7;
+  int32_t stackSize = RoundedStackSize(requestedStackSize > 0 ? requestedStackSize : g_defaultStackSize);
   int32_t argc = static_cast<int32_t>(args.size());
   int32_t locals = method ? method->LocalCount() : 0;
   if (BottomFrameBytes(argc, locals) > stackSize) RaiseRuntimeError(Translate("Stack Overflow."));
@@ -136,6 +145,7 @@ void TProcess::ResetState() {
   Point[0] = Point[1] = Point[2] = 0;
   runningDepth = 0;
   freeRequested = false;
+  ownedByScript = false;
 }
 
 void TProcess::Suspend() {
@@ -172,12 +182,15 @@ void TProcess::Kill() {
   if (Released) return;
   Halt();
   // A count that goes wrong here must not stop the rest of the stack from
-  // being released: the process is dead either way.
+  // being released: the process is dead either way. Each slot is left null,
+  // so that code still holding a slot of this process (a native that was
+  // running in it) cannot release its value a second time.
   auto release = [](TValue& slot) {
     try {
       Release(slot);
     } catch (const ERuntimeError&) {
     }
+    slot = TValue{};
   };
   ForEachLiveSlot(release);
   if (FinalValue) release(*FinalValue);

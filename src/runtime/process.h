@@ -86,6 +86,11 @@ class TProcess : public NativeObject {
   // Slices of this process currently on the interpreter's call chain.
   int32_t runningDepth = 0;
   bool freeRequested = false;
+  // Made by a script (the Process class's "native_init"), which then frees
+  // it. Every other process (a runner's, a destructor's, an evaluation's)
+  // belongs to the kernel code that made it: a script that gets hold of one
+  // (through "currentProcess") may kill it but not free it.
+  bool ownedByScript = false;
 
  private:
   TProcess() : NativeObject(NativeKind::Process) {}
@@ -95,6 +100,9 @@ class TProcess : public NativeObject {
   // Back to the state of a new process; the stack block stays.
   void ResetState();
 };
+
+// The largest stack a process gets; larger requests get this.
+constexpr int32_t kMaxStackSize = 64 << 20;
 
 // The stack size given to processes made from now on (bytes; 1024 at start).
 void SetDefaultStackSize(int32_t bytes);

@@ -1,5 +1,7 @@
 #include "runtime/resource.h"
 
+#include <utility>
+
 #include "runtime/classes/alias.h"
 #include "runtime/classes/class_record.h"
 #include "runtime/collector.h"
@@ -48,6 +50,11 @@ TResource::~TResource() {
     }
   }
   ValueArena::Free(scriptValue_, sizeof(TValue));
+}
+
+void TResource::Rename(std::string newName) {
+  std::string oldName = std::exchange(name, std::move(newName));
+  if (parent) parent->ChildRenamed(this, oldName);
 }
 
 std::unique_ptr<TIterator> TResource::Iterator() { return nullptr; }

@@ -54,8 +54,13 @@ class TResource : public NativeObject {
   }
 
   std::string sourcePath;  // absolute kernel path of the file it was read from, or empty
+  // Set before the resource joins a list; afterwards through Rename, so that
+  // the list keeps finding it by name.
   std::string name;
   TResource* parent = nullptr;  // the list holding it; not owned
+
+  // Gives the resource a new name and tells the list holding it.
+  void Rename(std::string newName);
 
   // The resource's script object (a counted object value once made).
   TValue& ScriptValue() { return *scriptValue_; }
@@ -84,6 +89,8 @@ class TResource : public NativeObject {
   // Called before a list frees the resource; a class with live objects
   // refuses by raising.
   virtual void CheckRemovable() {}
+  // Called on the list holding `child` after the child was renamed.
+  virtual void ChildRenamed(TResource* /*child*/, std::string_view /*oldName*/) {}
 
  private:
   TValue* scriptValue_;

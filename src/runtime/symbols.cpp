@@ -1,21 +1,19 @@
 #include "runtime/symbols.h"
 #include "platform/ascii_case.h"
 
-#include <unordered_map>
-
 #include "runtime/statistics.h"
 
 namespace vorda {
 namespace {
 
 struct SymbolTable {
-  std::unordered_map<std::string, Symbol> byFoldedName;
+  platform::MapIgnoringAsciiCase<Symbol> byName;
   std::vector<std::string> names;
 
   // The names the runtime itself relies on are interned first, in this order.
   SymbolTable() {
     for (const char* name : {"_body", "gc_mark", "_generator", "_errorHook"}) {
-      byFoldedName.emplace(platform::LowerAscii(name), static_cast<Symbol>(names.size()));
+      byName.emplace(name, static_cast<Symbol>(names.size()));
       names.emplace_back(name);
     }
   }
@@ -30,9 +28,12 @@ SymbolTable& Table() {
 
 Symbol Intern(std::string_view name) {
   SymbolTable& table = Table();
-  auto [it, added] = table.byFoldedName.try_emplace(platform::LowerAscii(name), static_cast<Symbol>(table.names.size()));
-  if (added) table.names.emplace_back(name);
-  return it->second;
+  auto found = table.byName.find(name);
+  if (found != table.byName.end()) return found->second;
+  const auto symbol = static_cast<Symbol>(table.names.size());
+  table.byName.emplace(std::string(name), symbol);
+  table.names.emplace_back(name);
+  return symbol;
 }
 
 const std::string& SymbolName(Symbol symbol) {
@@ -47,7 +48,8 @@ const WellKnownSymbols& Symbols() {
   return symbols;
 }
 
-TRapidStringList::TRapidStringList(const TRapidStringList& other) : entries_(other.entries_) {
+TRapidStringList::TRapidStringList(const TRapidStringList& other)
+    : entries_(other.entries_), lastIndexOf_(other.lastIndexOf_) {
   Stats().blocks += NameCount();
 }
 
@@ -55,6 +57,7 @@ TRapidStringList& TRapidStringList::operator=(const TRapidStringList& other) {
   if (this != &other) {
     ClearNames();
     entries_ = other.entries_;
+    lastIndexOf_ = other.lastIndexOf_;
     Stats().blocks += NameCount();
   }
   return *this;
@@ -65,25 +68,29 @@ TRapidStringList::~TRapidStringList() { ClearNames(); }
 void TRapidStringList::AddName(std::string_view name) { AddSymbol(Intern(name)); }
 
 void TRapidStringList::AddSymbol(Symbol symbol) {
+  lastIndexOf_[symbol] = NameCount();
   entries_.push_back({symbol, 0});
   ++Stats().blocks;
 }
 
 int32_t TRapidStringList::FindFromEnd(Symbol symbol) const {
-  for (int32_t i = NameCount() - 1; i >= 0; --i)
-    if (entries_[i].symbol == symbol) return i;
-  return -1;
+  auto found = lastIndexOf_.find(symbol);
+  return found != lastIndexOf_.end() ? found->second : -1;
 }
 
 void TRapidStringList::DeleteName(int32_t index) {
   if (index < 0 || index >= NameCount()) return;
   entries_.erase(entries_.begin() + index);
   --Stats().blocks;
+  // The names after it moved down by one.
+  lastIndexOf_.clear();
+  for (int32_t i = 0; i < NameCount(); ++i) lastIndexOf_[entries_[i].symbol] = i;
 }
 
 void TRapidStringList::ClearNames() {
   Stats().blocks -= NameCount();
   entries_.clear();
+  lastIndexOf_.clear();
 }
 
 }  // namespace vorda

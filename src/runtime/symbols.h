@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace vorda {
@@ -41,8 +42,8 @@ class TRapidStringList {
   const std::string& NameAt(int32_t index) const { return SymbolName(SymbolAt(index)); }
 
   // The index of `symbol`: `hint` itself when it is in range and holds the
-  // symbol, otherwise the last entry holding it (scanning from the end), or
-  // -1. The answer is written back into `hint`.
+  // symbol, otherwise the last entry holding it, or -1. The answer is
+  // written back into `hint`.
   int32_t FindSymbol(Symbol symbol, int32_t& hint) const {
     if (hint >= 0 && hint < NameCount() && entries_[hint].symbol == symbol) return hint;
     return hint = FindFromEnd(symbol);
@@ -65,6 +66,10 @@ class TRapidStringList {
   };
   int32_t FindFromEnd(Symbol symbol) const;
   std::vector<Entry> entries_;
+  // The last index of each symbol, which is what a lookup without a good
+  // hint answers: compiling a class looks up every member it names, so a
+  // search of the list would make a class with many members quadratic.
+  std::unordered_map<Symbol, int32_t> lastIndexOf_;
 };
 
 }  // namespace vorda

@@ -12,6 +12,7 @@
 #include <map>
 #include <vector>
 
+#include "runtime/memory_budget.h"
 #include "runtime/runtime_error.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -106,6 +107,7 @@ void* ValueArena::Allocate(size_t bytes) {
       s.largeFree.erase(it);
     }
   }
+  if (!MemoryAvailable(size)) RaiseRuntimeError("Out of memory");
   if (!block) {
     if (s.top + size + kRedZone > s.capacity) RaiseRuntimeError("Out of memory");
     block = arena_detail::g_base + s.top;
@@ -116,6 +118,7 @@ void* ValueArena::Allocate(size_t bytes) {
   Unpoison(block, size);
   if (!fresh) std::memset(block, 0, size);
   s.inUse += size;
+  NoteArenaBytes(static_cast<ptrdiff_t>(size));
   return block;
 }
 
@@ -125,6 +128,7 @@ void ValueArena::Free(void* block, size_t bytes) {
   size_t size = RoundUp(bytes == 0 ? 8 : bytes);
   Poison(block, size);
   s.inUse -= size;
+  NoteArenaBytes(-static_cast<ptrdiff_t>(size));
   if (size <= kSmallLimit)
     s.smallFree[size / 8].push_back(PointerToRef(block));
   else

@@ -116,6 +116,54 @@ TEST_F(GrammarEngineTest, FailedParsesLeaveNothingBehind) {
   EXPECT_EQ(ParseText("a c a b a"), "FAIL@8");
 }
 
+// A rule matched inside an alternative that failed is matched again by the
+// next one at the same place. The parser hands back what it remembered of the
+// first match instead; the tree and the error position must be those of
+// matching it again.
+struct RematchCase {
+  const char* what;
+  TStringList grammar;
+  const char* text;
+  const char* result;  // the listing, or FAIL@offset
+};
+
+std::ostream& operator<<(std::ostream& out, const RematchCase& c) { return out << c.what; }
+
+class RematchTest : public GrammarEngineTest, public ::testing::WithParamInterface<RematchCase> {};
+
+TEST_P(RematchTest, GivesWhatMatchingAgainGives) {
+  Build(GetParam().grammar);
+  EXPECT_EQ(ParseText(GetParam().text), GetParam().result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RematchTest,
+    ::testing::Values(
+        RematchCase{"the node of P dropped by X is the node in Y",
+                    {"Grammar", " S", "  |", "   X", "   Y", " X", "  P", "  'c", " Y", "  P", "  'b", " P", "  'a",
+                     "  'a", "@"},
+                    "a a b",
+                    "S\n  Y\n    P\n      \"a\"\n      \"a\"\n    \"b\"\n"},
+        // Y accepts its own "a" before it reaches P: P's match must put the
+        // last accepted token back at its own last token, the second "a".
+        RematchCase{"a match taken again moves the last accepted token",
+                    {"Grammar", " S", "  |", "   X", "   Y", " X", "  'a", "  P", "  'c", " Y", "  'a", "  P", "  'b",
+                     " P", "  'b", "  'a", "@"},
+                    "a b a a",
+                    "FAIL@4"},
+        RematchCase{"a failure taken again moves the last accepted token",
+                    {"Grammar", " S", "  |", "   X", "   Y", " X", "  'a", "  P", "  'c", " Y", "  'a", "  P", "  'b",
+                     " P", "  'b", "  'a", "  'a", "@"},
+                    "a b a c",
+                    "FAIL@4"},
+        // P's node sits inside Q's node, which X dropped whole: Y matches P
+        // anew rather than take a node that another node holds.
+        RematchCase{"a node inside a dropped node is matched anew",
+                    {"Grammar", " S", "  |", "   X", "   Y", " X", "  Q", "  'c", " Q", "  P", "  'b", " Y", "  P",
+                     "  'b", "  ',", " P", "  'a", "@"},
+                    "a b ,",
+                    "S\n  Y\n    P\n      \"a\"\n    \"b\"\n    \",\"\n"}));
+
 TEST_F(GrammarEngineTest, RepeatedGroupWhoseBodyMatchesEmptyStopsAtItsBound) {
   Build({"Grammar", " S", "  {}", "   []", "    'a", "@"});
   tokens_ = Tokenize(lex_, "a");

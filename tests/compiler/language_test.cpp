@@ -3,8 +3,10 @@
 // hostile input from taking the host down.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "compiler/language_definition.h"
 #include "compiler/parse_nodes.h"
@@ -185,6 +187,33 @@ TEST(LanguageTreeTest, TokensKeepTheirTextAndSourceOffset) {
   EXPECT_EQ(parsed.tokens->OffsetOf(constNode->Token(0)), 6);
 }
 
+// One line for the node and one for each node and token below it.
+int64_t ItemLines(const TResultList& node) {
+  int64_t lines = 1;
+  for (size_t i = 0; i < node.Count(); ++i) lines += node.IsToken(i) ? 1 : ItemLines(node.Node(i));
+  return lines;
+}
+
+// A listing goes out in pieces of whole lines (a piece never ends inside a
+// line, where it could split a double-byte character), which together make
+// the listing.
+TEST(LanguageTreeTest, ListingComesInPiecesOfWholeLines) {
+  std::string text;
+  for (int i = 0; i < 2000; ++i) text += "s = \"\x88\x9F\" + f(a, " + std::to_string(i) + ");\n";
+  TSourceParse parsed = ParseSource(text);
+  ASSERT_TRUE(parsed.Ok());
+  std::vector<std::string> pieces;
+  WriteParseTree(*parsed.tree, [&pieces](std::string_view piece) { pieces.emplace_back(piece); });
+  ASSERT_GT(pieces.size(), 1u);
+  std::string joined;
+  for (const std::string& piece : pieces) {
+    EXPECT_EQ(piece.back(), '\n');
+    joined += piece;
+  }
+  EXPECT_EQ(std::count(joined.begin(), joined.end(), '\n'), ItemLines(*parsed.tree));
+  EXPECT_TRUE(joined.starts_with("G_Program\n  G_Extends\n  G_Err\n    G_ExprS\n")) << joined.substr(0, 80);
+}
+
 struct ErrorCase {
   const char* text;
   int64_t offset;  // of the last accepted token
@@ -231,23 +260,64 @@ TEST(ParseBoundsTest, ReasonableNestingParses) {
   EXPECT_TRUE(ParseSource(std::string(1000, '{') + std::string(1000, '}')).Ok());
 }
 
-// Each call nested in an argument is read twice (as an assignment target
-// first), so nesting doubles the work; the step allowance ends it.
-std::string NestedCalls(int depth) {
+// Calls nested in the first argument of each other: `x = f(f(...(1)...));`
+// with `call` "f(", or `x = a.get(a.get(...(1)...));` with "a.get(".
+std::string NestedCalls(const std::string& call, int depth, const std::string& innermost = "1") {
   std::string text = "x = ";
-  for (int i = 0; i < depth; ++i) text += "f(";
-  text += "1";
+  for (int i = 0; i < depth; ++i) text += call;
+  text += innermost;
   text += std::string(static_cast<size_t>(depth), ')');
   return text + ";";
 }
 
-TEST(ParseBoundsTest, DeeplyNestedCallsEndInASyntaxErrorInsteadOfRunningForever) {
-  const auto start = std::chrono::steady_clock::now();
-  TSourceParse parsed = ParseSource(NestedCalls(60));
-  EXPECT_FALSE(parsed.Ok());
-  EXPECT_EQ(parsed.failure, TParseFailure::TooComplex);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
-  EXPECT_TRUE(ParseSource(NestedCalls(12)).Ok());
+// The deepest chain of argument lists, each inside an argument of the last.
+int CallNesting(const TResultList& node) {
+  int deepest = 0;
+  for (size_t i = 0; i < node.Count(); ++i)
+    if (!node.IsToken(i)) deepest = std::max(deepest, CallNesting(node.Node(i)));
+  return deepest + (node.ClassName() == "G_ArgList" ? 1 : 0);
+}
+
+struct NestedCallCase {
+  const char* call;
+  int depth;
+};
+
+std::ostream& operator<<(std::ostream& out, const NestedCallCase& c) { return out << c.call << " x" << c.depth; }
+
+class NestedCallTest : public ::testing::TestWithParam<NestedCallCase> {};
+
+// Every call's argument is read first as an assignment target, then as a
+// value; only the depth bound may end such nesting.
+TEST_P(NestedCallTest, ParsesWithEachCallInTheArgumentOfTheLast) {
+  const NestedCallCase& c = GetParam();
+  TSourceParse parsed = ParseSource(NestedCalls(c.call, c.depth));
+  ASSERT_TRUE(parsed.Ok()) << static_cast<int>(parsed.failure);
+  EXPECT_EQ(CallNesting(*parsed.tree), c.depth);
+}
+
+// With the innermost argument broken ("1 2"), every level reads its call as
+// far as it can; the error is placed at the "1", the last token accepted.
+TEST_P(NestedCallTest, ABrokenInnermostArgumentIsTheErrorPosition) {
+  const NestedCallCase& c = GetParam();
+  const std::string text = NestedCalls(c.call, c.depth, "1 2");
+  TSourceParse parsed = ParseSource(text);
+  ASSERT_FALSE(parsed.Ok());
+  EXPECT_EQ(parsed.failure, TParseFailure::NoMatch);
+  EXPECT_EQ(parsed.errorOffset, static_cast<int64_t>(text.find("1 2")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NestedCallTest,
+                         ::testing::Values(NestedCallCase{"f(", 16}, NestedCallCase{"f(", 100},
+                                           NestedCallCase{"f(", 500}, NestedCallCase{"a.get(", 16},
+                                           NestedCallCase{"a.get(", 100}, NestedCallCase{"a.get(", 500}));
+
+TEST(ParseBoundsTest, CallsNestedBeyondTheDepthBoundEndInTheDepthError) {
+  for (const char* call : {"f(", "a.get("}) {
+    TSourceParse parsed = ParseSource(NestedCalls(call, 2000));
+    EXPECT_FALSE(parsed.Ok()) << call;
+    EXPECT_EQ(parsed.failure, TParseFailure::TooDeep) << call;
+  }
 }
 
 }  // namespace

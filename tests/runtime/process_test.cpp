@@ -292,8 +292,8 @@ TEST_F(ProcessTest, UndefinedMethodWithoutHookEndsTheProcess) {
   TProcess* p = Start(NewObjectValue(worker));
   vorda::Run(p, 0);
   EXPECT_EQ(p->ResultCode, 2);
-  // Reported once as a warning; the raise repeats the text as the fatal error.
-  EXPECT_EQ(reported, (std::vector<std::string>{"Methodjump is not defined.", "Methodjump is not defined."}));
+  // Shown once: as the error that ended the process, not also as a warning before it.
+  EXPECT_EQ(reported, (std::vector<std::string>{"Methodjump is not defined."}));
 }
 
 TEST_F(ProcessTest, CallOnNullIsReportedAndGoesToTheRootErrorHook) {

@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include <climits>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "runtime/element_list.h"
 #include "runtime/symbols.h"
@@ -138,6 +141,54 @@ TEST(TRapidStringList, FindSymbolUsesHintThenLastEntry) {
   EXPECT_EQ(hint, -1);
   EXPECT_EQ(list.NameAt(2), "b");
 }
+
+// Without a good hint a lookup answers the last entry of the name, whatever
+// was added, deleted (the entries after it move down), cleared or copied.
+struct MemberListCase {
+  const char* what;
+  std::vector<std::string> changes;  // a name to add, "-N" to delete entry N, "clear", "copy"
+  std::vector<std::pair<const char*, int32_t>> answers;
+};
+
+std::ostream& operator<<(std::ostream& out, const MemberListCase& c) { return out << c.what; }
+
+class MemberListLookupTest : public ::testing::TestWithParam<MemberListCase> {};
+
+TEST_P(MemberListLookupTest, AnswersTheLastEntryOfTheName) {
+  TRapidStringList list;
+  for (const std::string& change : GetParam().changes) {
+    if (change == "clear")
+      list.ClearNames();
+    else if (change == "copy")
+      list = TRapidStringList(list);
+    else if (change[0] == '-')
+      list.DeleteName(std::stoi(change.substr(1)));
+    else
+      list.AddName(change);
+  }
+  for (const auto& [name, index] : GetParam().answers) {
+    const Symbol symbol = Intern(name);
+    int32_t lastInList = -1;
+    for (int32_t i = 0; i < list.NameCount(); ++i)
+      if (list.SymbolAt(i) == symbol) lastInList = i;
+    int32_t hint = -1;
+    EXPECT_EQ(list.FindSymbol(symbol, hint), lastInList) << name;
+    EXPECT_EQ(lastInList, index) << name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MemberListLookupTest,
+    ::testing::Values(
+        MemberListCase{"names ignore case; the last entry wins", {"hp", "Speed", "HP"}, {{"hp", 2}, {"speed", 1}}},
+        MemberListCase{"deleting moves the later entries down",
+                       {"hp", "speed", "x", "speed", "-0"},
+                       {{"speed", 2}, {"x", 1}, {"hp", -1}}},
+        MemberListCase{"deleting the last entry of a name leaves the one before",
+                       {"hp", "speed", "hp", "-2"},
+                       {{"hp", 0}, {"speed", 1}}},
+        MemberListCase{"a cleared list knows no name", {"hp", "speed", "clear", "x"}, {{"hp", -1}, {"x", 0}}},
+        MemberListCase{"a copy answers as the list", {"hp", "speed", "hp", "copy", "y"}, {{"hp", 2}, {"y", 3}}}));
 
 }  // namespace
 }  // namespace vorda

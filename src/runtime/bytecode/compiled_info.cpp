@@ -10,13 +10,14 @@
 namespace vorda {
 
 void TSymInfoList::AddLink(int32_t opcode, const std::string& name, int32_t offset) {
-  for (auto& element : elements) {
-    if (element.opcode == opcode && element.name == name) {
-      element.offsets.push_back(offset);
-      return;
-    }
-  }
-  elements.push_back({opcode, name, {offset}});
+  // The opcode's four bytes, then the name: one key per (opcode, name) pair.
+  std::string link(reinterpret_cast<const char*>(&opcode), sizeof opcode);
+  link += name;
+  auto [entry, added] = elementByLink_.try_emplace(std::move(link), elements_.size());
+  if (added)
+    elements_.push_back({opcode, name, {offset}});
+  else
+    elements_[entry->second].offsets.push_back(offset);
 }
 
 TCompiledInfo::TCompiledInfo(std::span<const uint32_t> code, TRTTI* owner)
@@ -48,7 +49,7 @@ std::string TCompiledInfo::PositionOf(const void* address) const {
 
 std::vector<std::string> TCompiledInfo::LinkListing() const {
   std::vector<std::string> lines;
-  for (const auto& element : symbols_.elements) {
+  for (const auto& element : symbols_.Elements()) {
     for (int32_t offset : element.offsets) {
       lines.push_back("op=" + std::string(OpcodeName(element.opcode)) + " ,addr=" + std::to_string(offset) +
                       " ,info=" + element.name);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace vorda {
@@ -21,12 +22,23 @@ struct TCInfoElem {
   std::vector<int32_t> offsets;
 };
 
-struct TSymInfoList {
-  std::vector<TCInfoElem> elements;
+class TSymInfoList {
+ public:
   // (decimal source byte offset of a statement, code offset where its code starts), in code order.
   std::vector<std::pair<std::string, int32_t>> positions;
 
+  // Records that the instruction at `offset` refers to `name`: appended to
+  // the element of that opcode and name, or to a new element at the end.
   void AddLink(int32_t opcode, const std::string& name, int32_t offset);
+  // The elements in the order their first instruction was written.
+  const std::vector<TCInfoElem>& Elements() const { return elements_; }
+
+ private:
+  std::vector<TCInfoElem> elements_;
+  // The index in `elements_` of each (opcode, name): a method or class body
+  // that names thousands of members or globals would otherwise search the
+  // elements for every instruction it writes.
+  std::unordered_map<std::string, size_t> elementByLink_;
 };
 
 class TCompiledInfo {

@@ -1,6 +1,5 @@
 #include "runtime/classes/alias.h"
 
-#include "platform/ascii_case.h"
 #include "runtime/classes/class_record.h"
 
 namespace vorda {
@@ -11,28 +10,21 @@ TAlias& TAlias::Instance() {
 }
 
 void TAlias::AddAlias(std::string_view name, TRTTI* cls) {
-  for (auto& entry : entries_) {
-    if (platform::EqualIgnoringAsciiCase(entry.first, name)) {
-      entry.second = cls;
-      return;
-    }
-  }
-  entries_.emplace_back(std::string(name), cls);
+  auto found = entries_.find(name);
+  if (found != entries_.end())
+    found->second = cls;
+  else
+    entries_.emplace(std::string(name), cls);
 }
 
 TRTTI* TAlias::GetAlias(std::string_view name) const {
-  for (const auto& entry : entries_)
-    if (platform::EqualIgnoringAsciiCase(entry.first, name)) return entry.second;
-  return nullptr;
+  auto found = entries_.find(name);
+  return found != entries_.end() ? found->second : nullptr;
 }
 
 void TAlias::DeleteAlias(const TRTTI* cls) {
-  for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-    if (platform::EqualIgnoringAsciiCase(it->first, cls->Name())) {
-      entries_.erase(it);
-      return;
-    }
-  }
+  auto found = entries_.find(std::string_view(cls->Name()));
+  if (found != entries_.end()) entries_.erase(found);
 }
 
 }  // namespace vorda

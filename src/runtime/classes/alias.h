@@ -5,8 +5,8 @@
 
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
+
+#include "platform/ascii_case.h"
 
 namespace vorda {
 
@@ -16,14 +16,16 @@ class TAlias {
  public:
   static TAlias& Instance();
 
-  // Replaces the class of a name already present, else appends the pair.
+  // Replaces the class of a name already present, else adds the pair.
   void AddAlias(std::string_view name, TRTTI* cls);
   TRTTI* GetAlias(std::string_view name) const;
   // Removes the entry named like the class, if any.
   void DeleteAlias(const TRTTI* cls);
 
  private:
-  std::vector<std::pair<std::string, TRTTI*>> entries_;
+  // One entry per name: a name is found without walking the table, which
+  // every name a compiled class uses (not a local, parameter or global) asks.
+  platform::MapIgnoringAsciiCase<TRTTI*> entries_;
 };
 
 }  // namespace vorda

@@ -127,6 +127,7 @@ void TRTTI::InheritMembers() {
 }
 
 void TRTTI::AddMethod(TFunction* method) {
+  firstSlotByName_.try_emplace(method->Name(), static_cast<int32_t>(methods_.size()));
   methods_.push_back(method);
   method->AddHolder();
   constructorKnown_ = destructorKnown_ = false;
@@ -156,9 +157,18 @@ TFunction* TRTTI::FindMethod(Symbol name) const {
 }
 
 int32_t TRTTI::MethodSlot(Symbol name) const {
-  for (size_t i = 0; i < methods_.size(); ++i)
-    if (methods_[i]->Name() == name) return static_cast<int32_t>(i);
-  return -1;
+  auto found = firstSlotByName_.find(name);
+  return found != firstSlotByName_.end() ? found->second : -1;
+}
+
+TNormalFunction* TRTTI::FindNormalMethod(Symbol name) const {
+  int32_t first = MethodSlot(name);
+  if (first < 0) return nullptr;
+  // A declaration replaces the first method of its name, so the first is
+  // the normal one unless only natives have the name; then look on.
+  for (size_t i = static_cast<size_t>(first); i < methods_.size(); ++i)
+    if (methods_[i]->Name() == name && !methods_[i]->IsNative()) return static_cast<TNormalFunction*>(methods_[i]);
+  return nullptr;
 }
 
 int32_t TRTTI::MethodSlotOf(const TFunction* method) const {
@@ -270,6 +280,7 @@ void TRTTI::Reset() {
   members_.ClearNames();
   std::vector<TFunction*> methods;
   methods.swap(methods_);
+  firstSlotByName_.clear();
   for (TFunction* method : methods) method->DropHolder();
   constructor_ = destructor_ = nullptr;
   constructorKnown_ = destructorKnown_ = false;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/bytecode/compiled_info.h"
@@ -71,6 +72,9 @@ class TRTTI : public TResource {
   void InheritMethods();  // appends the superclass's methods in order
   TFunction* FindMethod(Symbol name) const;  // first in list order
   int32_t MethodSlot(Symbol name) const;     // first in list order, or -1
+  // The first method of that name that is not native (the one a method
+  // declaration's code goes into), or nullptr.
+  TNormalFunction* FindNormalMethod(Symbol name) const;
   int32_t MethodSlotOf(const TFunction* method) const;
   // Calls by name: the hinted slot when it holds the name, else the last
   // method of that name (a subclass's own method wins over inherited ones).
@@ -134,6 +138,12 @@ class TRTTI : public TResource {
 
   TRapidStringList members_;
   std::vector<TFunction*> methods_;
+  // The slot of the first method of each name in `methods_`. Compiling a
+  // class asks for a name's slot for every declaration and every call, so a
+  // search of the list would make compiling a large class quadratic. Only
+  // appending adds a name's first slot, replacing a method keeps its name,
+  // and nothing else changes the list but Reset, which clears both.
+  std::unordered_map<Symbol, int32_t> firstSlotByName_;
   TFunction* constructor_ = nullptr;
   TFunction* destructor_ = nullptr;
   bool constructorKnown_ = false;

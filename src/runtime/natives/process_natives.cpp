@@ -22,7 +22,9 @@ void ProcessInit(TValue* p, int32_t argc, int32_t) {
     return;
   }
   std::string method = argc >= 2 ? ToText(Arg(p, 2)) : std::string();
-  SetNative(*p, TProcess::Create(target, {}, method));
+  TProcess* process = TProcess::Create(target, {}, method);
+  process->ownedByScript = true;
+  SetNative(*p, process);
 }
 
 void ProcessExec(TValue* p, int32_t argc, int32_t) {
@@ -40,9 +42,16 @@ void ProcessHalted(TValue* p, int32_t argc, int32_t) {
   if (TProcess* process = ProcessOf(Arg(p, 1))) SetFloat(*p, process->Halted ? 1.0f : 0.0f);
 }
 
+// A process the kernel made (the one running a destructor, say, reached
+// through "currentProcess") is only killed: its maker frees it.
 void ProcessFree(TValue* p, int32_t argc, int32_t) {
   if (argc < 1) return;
-  if (TProcess* process = ProcessOf(Arg(p, 1))) TProcess::Free(process);
+  TProcess* process = ProcessOf(Arg(p, 1));
+  if (!process) return;
+  if (process->ownedByScript)
+    TProcess::Free(process);
+  else
+    process->Kill();
 }
 
 void ProcessKill(TValue* p, int32_t argc, int32_t) {

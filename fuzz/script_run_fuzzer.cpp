@@ -9,7 +9,7 @@
 #include <string>
 
 #include "compiler/source_evaluation.h"
-#include "resources/kernel_startup.h"
+#include "kernel/startup.h"
 #include "resources/program_folder.h"
 #include "resources/resource_list.h"
 #include "resources/resource_tree.h"
@@ -29,8 +29,11 @@ namespace {
 
 // Steps all slices of one input may take together.
 constexpr int32_t kStepBudget = 200'000;
-// What one input may allocate beyond what the fuzzer itself holds.
-constexpr size_t kMemoryBudget = size_t(128) << 20;
+// What the script world may hold beyond what the kernel held at start, all
+// inputs together: an input that leaves something behind (a process nothing
+// frees yet) makes later inputs run out sooner, never the fuzzer itself.
+constexpr size_t kMemoryBudget = size_t(384) << 20;
+size_t g_kernelMemory = 0;
 
 void Ignore(TValue*, int32_t, int32_t) {}
 
@@ -52,13 +55,14 @@ void StartOnce() {
     tools::SetLogSink({[](std::string_view) {}, [](std::string_view) {}, [](std::string_view) {}});
     tools::SetEchoToConsole(false);
     ProgramFolderSearch search = FindProgramFolder("");
-    if (!search.folder || !StartKernel(*search.folder)) std::abort();
+    if (!search.folder || !StartKernelLibrary(*search.folder)) std::abort();
     tools::SetLogFile("");  // millions of runs: no log file
     compiler::SetImplicitSuperclass(Kernel().object);
     // Natives that reach outside the script world do nothing here.
     if (TRTTI* system = FindClassByName("System")) system->BindNative("_n_exit", &Ignore);
     // When the step cap is used up, everything stops: the cap stays at 0.
     SetDebuggerStop([] {});
+    g_kernelMemory = MemoryInUse();
     return true;
   }();
   (void)started;
@@ -72,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto cls = std::make_unique<TRTTI>("fuzzed");
   if (compiler::CompileClassText(*cls, text, false) || !cls->compiled) return 0;
 
-  SetMemoryLimit(MemoryInUse() + kMemoryBudget);
+  SetMemoryLimit(g_kernelMemory + kMemoryBudget);
   StepCap() = kStepBudget;
   TfObject* self = NewInstance(cls.get());
   try {
@@ -83,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   StepCap() = kDefaultSliceSteps;
   ClearGlobals();
-  DestroyObject(self);
+  // As an evaluation does: an instance something still holds keeps its class.
+  if (self->refCount > 0 || !FinalizeUnreferenced(self)) cls.release();
   SetMemoryLimit(0);
   return 0;
 }

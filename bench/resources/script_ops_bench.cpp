@@ -12,7 +12,7 @@
 
 #include "compiler/source_evaluation.h"
 #include "platform/file_system.h"
-#include "resources/kernel_startup.h"
+#include "kernel/startup.h"
 #include "resources/program_folder.h"
 #include "resources/resource_tree.h"
 #include "runtime/classes/class_record.h"
@@ -31,7 +31,7 @@ void StartKernelOnce() {
   static const bool started = [] {
     tools::SetEchoToConsole(false);
     ProgramFolderSearch search = FindProgramFolder("");
-    if (!search.folder || !StartKernel(*search.folder)) {
+    if (!search.folder || !StartKernelLibrary(*search.folder)) {
       std::fprintf(stderr, "script_ops_bench: the kernel library did not start\n");
       std::abort();
     }

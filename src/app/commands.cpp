@@ -6,10 +6,13 @@ int RunParse(std::span<char*> args);   // parse_command.cpp
 int RunDisasm(std::span<char*> args);  // disasm_command.cpp
 int RunRun(std::span<char*> args);     // run_command.cpp
 int RunEval(std::span<char*> args);    // run_command.cpp
+int RunPlay(std::span<char*> args);    // play_command.cpp
 
 std::span<const Command> Commands() {
   static const Command commands[] = {
       // Subcommands are added here as the subsystems behind them arrive.
+      {"play", "[--headless] [--frames N] [--design] [--kernel DIR] [--memory-limit MB] [PAGE.cmml | FOLDER]",
+       "play a game: a page, a folder's project, or the user project", RunPlay},
       {"run", "[--kernel DIR] [--memory-limit MB] FILE.vorda [CLASS.vorda...]",
        "compile the files as classes and run the first one's body", RunRun},
       {"eval", "[--kernel DIR] [--memory-limit MB] TEXT", "compile a text as a class and run it", RunEval},

@@ -16,7 +16,7 @@
 
 #include "compiler/source_evaluation.h"
 #include "platform/file_system.h"
-#include "resources/kernel_startup.h"
+#include "kernel/startup.h"
 #include "resources/paths.h"
 #include "resources/program_folder.h"
 #include "resources/resource_list.h"
@@ -72,7 +72,7 @@ bool Start(const Options& options) {
     std::fprintf(stderr, "vorda: %s\n", NoKernelMessage(search).c_str());
     return false;
   }
-  if (!StartKernel(*search.folder)) return false;
+  if (!StartKernelLibrary(*search.folder)) return false;
   compiler::SetImplicitSuperclass(Kernel().object);
   return true;
 }

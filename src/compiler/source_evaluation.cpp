@@ -22,6 +22,15 @@ namespace {
 int g_evaluations = 0;
 TRTTI* g_implicitSuperclass = nullptr;
 
+// Evaluation classes whose instance something still refers to after the
+// run (a process made on it, a global it was stored in): freeing such a
+// class would leave those references pointing at freed memory, so it stays
+// for the rest of the run.
+std::vector<std::unique_ptr<TRTTI>>& KeptEvaluationClasses() {
+  static std::vector<std::unique_ptr<TRTTI>> kept;
+  return kept;
+}
+
 std::string RelativeToBase(const std::string& path) {
   return Services().relativeToBase ? Services().relativeToBase(path) : path;
 }
@@ -75,6 +84,10 @@ int EvaluateText(std::string_view text, bool report) {
   tools::ScopedSourceText readable(name, text);
   if (CompileSource(*cls, text, report, name) || !cls->compiled) return 1;
   cls->sourcePath = name;  // for the traces of run-time errors
+  return RunClassBodyOnce(std::move(cls));
+}
+
+int RunClassBodyOnce(std::unique_ptr<TRTTI> cls) {
   bool preempted = Preempted();
   TfObject* self = NewInstance(cls.get());
   TValue selfValue = TValue::Make(vtObject, RefOfObject(self));
@@ -89,7 +102,8 @@ int EvaluateText(std::string_view text, bool report) {
     result = 2;
   }
   Preempted() = preempted;
-  DestroyObject(self);
+  bool stillHeld = self->refCount > 0 || !FinalizeUnreferenced(self);
+  if (stillHeld) KeptEvaluationClasses().push_back(std::move(cls));
   return result;
 }
 

@@ -5,6 +5,7 @@
 // the builder of evaluation texts with progress checkpoints.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,14 @@ bool CompileClassText(TRTTI& cls, std::string_view source, bool report);
 // instance. Answers 1 when it did not compile, otherwise the process's result
 // code (0 normal, 2 ended by a run-time error, which was reported).
 int EvaluateText(std::string_view text, bool report);
+
+// Runs the body of a compiled class to its end on a new instance, in a
+// process of its own and in slices, leaving the preemption flag as it was;
+// then finalises the instance. The class is freed, unless the instance is
+// still held after the run (freeing it would leave that reference pointing at
+// freed memory): then it stays for the rest of the run. Answers the process's
+// result code (0 normal, 2 ended by a run-time error, which was reported).
+int RunClassBodyOnce(std::unique_ptr<TRTTI> cls);
 
 // The number of evaluations so far (the next temporary class's number).
 int EvaluationCounter();

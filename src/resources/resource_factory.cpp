@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/file_system.h"
+#include "resources/custom_resource.h"
 #include "resources/global_value.h"
 #include "resources/paths.h"
 #include "resources/resource_list.h"
@@ -89,6 +90,9 @@ TResource* MakeResource(const TSGML& node, const std::string& baseDirectory) {
     resource = new TfParam(node.Attribute("name"), node.Attribute("value"));
   } else if (auto maker = Makers().find(tag); maker != Makers().end()) {
     resource = maker->second(node, baseDirectory);
+  } else {
+    // Kinds the kernel library defines in script.
+    resource = MakeCustomResource(node);
   }
   if (!resource) {
     tools::ReportError(tag + tools::Translate(": Invalid Tag Name"), nullptr, true);
@@ -139,6 +143,19 @@ TResource* LoadResourceFile(const std::string& path) {
   TResource* resource = MakeResource(*node, FolderOfFile(file));
   if (resource) resource->sourcePath = file;
   return resource;
+}
+
+std::optional<std::string> ResourceListFileProblem(const std::string& kernelPath) {
+  platform::FileContent read = platform::ReadFile(ToNativePath(kernelPath));
+  if (!read.text) return platform::ReadFailureText(read.failure);
+  bool tooDeep = false;
+  bool ended = false;
+  auto top = ReadFirstTagElement(*read.text + "\r\n", &tooDeep, &ended);
+  if (!top) return std::string(" holds no tags.");
+  if (tooDeep) return std::string(": its tags nest too deep.");
+  if (ended) return std::string(" ends before its tags are closed.");
+  if (top->tagName != "resourcelist" && top->tagName != "classlist") return std::string(" is not a resource list.");
+  return std::nullopt;
 }
 
 TResource* ParseTagText(std::string_view text) {

@@ -2,10 +2,12 @@
 // name decides the kind of resource; every resource takes its name from the
 // "name" attribute and its source path from "src" resolved against the base
 // directory. Subsystems that bring further resource kinds (generators,
-// sprite patterns, modules, custom resources) register a maker for their tag.
+// sprite patterns, modules) register a maker for their tag; any other tag
+// whose class "classes.customres." + tag exists makes a custom resource.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -35,6 +37,12 @@ TResource* MakeResource(const TSGML& node, const std::string& baseDirectory);
 // against the file's own folder. nullptr for a file without any element;
 // EInOutError (after the " is not found." message) for a missing file.
 TResource* LoadResourceFile(const std::string& path);
+
+// Why a file cannot be read as a resource list (a text to follow its name:
+// " holds no tags.", " ends before its tags are closed.", ...), or nothing.
+// The tag reader itself takes whatever a file holds; pages and projects are
+// checked first, so that a damaged one is refused rather than half loaded.
+std::optional<std::string> ResourceListFileProblem(const std::string& kernelPath);
 
 // The resource of the first element of a tag text, with the current base
 // directory; nullptr when there is none.

@@ -4,6 +4,8 @@
 #include <fstream>
 
 #include "platform/file_system.h"
+#include "resources/file_replacement.h"
+#include "resources/generator.h"
 #include "resources/global_value.h"
 #include "resources/paths.h"
 #include "resources/resource_factory.h"
@@ -47,6 +49,7 @@ void WriteFileIfMissing(const std::string& kernelPath, const std::string& conten
 }  // namespace
 
 void InstallResourceServices() {
+  RegisterGeneratorTag();
   ResourceServices& services = Services();
   services.globalFor = GlobalFor;
   services.parseTags = [](const std::string& text) { return ParseTagText(text); };
@@ -169,9 +172,13 @@ bool SaveResource(std::string_view dottedName) {
   }
   std::vector<std::string> lines;
   resource->WriteTags(lines, "");
-  std::ofstream out(ToNativePath(resource->sourcePath), std::ios::binary | std::ios::trunc);
-  for (const std::string& line : lines) out << line << "\r\n";
-  return static_cast<bool>(out);
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  // A write that fails half-way must not cost the user the file saved before.
+  std::string failure;
+  if (ReplaceFileContent(resource->sourcePath, text, &failure)) return true;
+  tools::ReportError(failure, nullptr, true);
+  return false;
 }
 
 }  // namespace vorda

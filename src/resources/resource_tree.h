@@ -16,7 +16,7 @@ class TRTTI;
 
 // Installs what the runtime asks of the tree: "$" globals created in
 // "usrglobal" on first mention, tag parsing for clones, path helpers, and
-// class lookup by dotted name. Called once at start.
+// class lookup by dotted name; and the "generator" tag. Called once at start.
 void InstallResourceServices();
 
 // The text before the last "."; empty when there is none.
@@ -47,7 +47,9 @@ void AttachResource(std::string_view dottedName, TResourceList* list);
 // Removes (and frees) the resource of that name from its parent.
 void DetachResource(std::string_view dottedName);
 // Writes the resource's tags to its source file (CR LF lines); a resource
-// without one gets the " Cannot be saved." message. Answers whether written.
+// without one gets the " Cannot be saved." message. The file is replaced only
+// once the new text was written whole: a failed write is reported and leaves
+// the previous file as it was. Answers whether written.
 bool SaveResource(std::string_view dottedName);
 
 }  // namespace vorda

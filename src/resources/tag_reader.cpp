@@ -138,16 +138,17 @@ class Scanner {
 
 }  // namespace
 
-std::unique_ptr<TSGML> ReadTagElement(std::string_view text, size_t& position, bool* tooDeep) {
+std::unique_ptr<TSGML> ReadTagElement(std::string_view text, size_t& position, bool* tooDeep, bool* ended) {
   Scanner scanner(text);
   auto node = scanner.Element(position, 0);
   if (tooDeep) *tooDeep = scanner.tooDeep;
+  if (ended) *ended = scanner.ended;
   return node;
 }
 
-std::unique_ptr<TSGML> ReadFirstTagElement(std::string_view text, bool* tooDeep) {
+std::unique_ptr<TSGML> ReadFirstTagElement(std::string_view text, bool* tooDeep, bool* ended) {
   size_t position = 0;
-  return ReadTagElement(text, position, tooDeep);
+  return ReadTagElement(text, position, tooDeep, ended);
 }
 
 }  // namespace vorda

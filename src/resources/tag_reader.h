@@ -19,10 +19,13 @@ constexpr int kMaxTagNesting = 1000;
 
 // Reads one element starting at `position` (moved past what was read).
 // Answers nothing at the end of the text or at a closing tag, onto whose
-// "<" the position is left.
-std::unique_ptr<TSGML> ReadTagElement(std::string_view text, size_t& position, bool* tooDeep = nullptr);
+// "<" the position is left. `ended`, when given, tells whether the text
+// ended before the element did (a file cut short answers the element as far
+// as it was read, which a caller may refuse).
+std::unique_ptr<TSGML> ReadTagElement(std::string_view text, size_t& position, bool* tooDeep = nullptr,
+                                      bool* ended = nullptr);
 
 // The first element of a text, or nothing.
-std::unique_ptr<TSGML> ReadFirstTagElement(std::string_view text, bool* tooDeep = nullptr);
+std::unique_ptr<TSGML> ReadFirstTagElement(std::string_view text, bool* tooDeep = nullptr, bool* ended = nullptr);
 
 }  // namespace vorda

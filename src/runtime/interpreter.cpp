@@ -40,6 +40,7 @@ TProcess* g_current = nullptr;
 // snippet is evaluated. This bounds how deep.
 constexpr int32_t kMaxNestedRuns = 200;
 int32_t g_nestedRuns = 0;
+uint64_t g_runTimeErrors = 0;
 int32_t g_stepCap = kDefaultSliceSteps;
 bool g_preempted = false;
 std::string g_lastReported;
@@ -864,6 +865,7 @@ void Execute(TProcess* const p) {
 
 TProcess* CurrentProcess() { return g_current; }
 bool CurrentProcessReleased() { return g_current && g_current->Released; }
+uint64_t RunTimeErrorCount() { return g_runTimeErrors; }
 int32_t& StepCap() { return g_stepCap; }
 bool& Preempted() { return g_preempted; }
 
@@ -883,6 +885,7 @@ void SetDebuggerStop(std::function<void()> stop) { g_debuggerStop = std::move(st
 // Kill. Runs in a memory grace, as the error may be "Out of memory".
 void EndWithError(TProcess* process, const std::string& message) {
   MemoryGrace grace;
+  ++g_runTimeErrors;
   tools::TTraceList trace = process->Trace();
   tools::ReportError(message, &trace, false);
   process->ResultCode = 2;

@@ -42,6 +42,9 @@ class StepCapGuard {
   int32_t saved_;
 };
 
+// How many processes a run-time error has ended since the program started.
+uint64_t RunTimeErrorCount();
+
 // A non-fatal report: made with the current process's trace unless it
 // repeats the last reported message. Execution goes on.
 void ReportNonFatal(const std::string& message);

@@ -27,20 +27,28 @@ TfObject* NewInstance(TRTTI* cls) {
 
   // The first reusable block in pool order; a new one when there is none.
   TfObject* object = nullptr;
-  int32_t index = cls->FirstReusable();
-  if (index >= 0) {
+  int32_t index = -1;
+  while (!object) {
+    index = cls->FirstReusable();
+    if (index < 0) {
+      void* block = ValueArena::Allocate(4 + static_cast<size_t>(cls->instanceSize));
+      ++Stats().blocks;
+      index = cls->AppendBlock(PointerToRef(block));
+      object = ObjectFromRef(PointerToRef(block));
+      object->cls = cls->GetHandle();
+      object->refCount = -1;
+      PoolIndexOf(object) = index;
+      break;
+    }
     object = ObjectFromRef(cls->Pool()[index]);
-  } else {
-    void* block = ValueArena::Allocate(4 + static_cast<size_t>(cls->instanceSize));
-    ++Stats().blocks;
-    index = cls->AppendBlock(PointerToRef(block));
-    object = ObjectFromRef(PointerToRef(block));
-    object->cls = cls->GetHandle();
-    object->refCount = -1;
-    PoolIndexOf(object) = index;
+    // A block at exactly 0 still holds an object nothing refers to: finalise
+    // it now. A destructor that stores `this` away keeps it alive: that
+    // block is in use again, and the next one is tried.
+    if (object->refCount == 0 && !FinalizeUnreferenced(object)) {
+      cls->HandOut(index);
+      object = nullptr;
+    }
   }
-  // A block at exactly 0 still holds an object nothing refers to: finalise it now.
-  if (object->refCount == 0) DestroyObject(object);
 
   object->refCount = 0;
   object->markCount = 0;
@@ -53,7 +61,9 @@ TfObject* NewInstance(TRTTI* cls) {
   return object;
 }
 
-void DestroyObject(TfObject* object) {
+namespace {
+
+void RunDestructor(TfObject* object) {
   TRTTI* cls = object->Class();
   if (TFunction* destructor = cls ? cls->Destructor() : nullptr) {
     try {
@@ -64,6 +74,11 @@ void DestroyObject(TfObject* object) {
       tools::ReportError(error.what(), nullptr, false);
     }
   }
+}
+
+// Releases every member and marks the block free.
+void ReleaseMembers(TfObject* object) {
+  TRTTI* cls = object->Class();
   int32_t count = cls && cls->instanceSize >= 0
                       ? (cls->instanceSize - static_cast<int32_t>(TfObject::kHeaderSize)) / 8
                       : 0;
@@ -77,6 +92,20 @@ void DestroyObject(TfObject* object) {
   }
   object->refCount = -1;
   if (cls) cls->NoteReusable(PoolIndexOf(object));
+}
+
+}  // namespace
+
+void DestroyObject(TfObject* object) {
+  RunDestructor(object);
+  ReleaseMembers(object);
+}
+
+bool FinalizeUnreferenced(TfObject* object) {
+  RunDestructor(object);
+  if (object->refCount > 0) return false;
+  ReleaseMembers(object);
+  return true;
 }
 
 TfObject* NewString(std::string_view text) { return NewString(std::string(text)); }

@@ -14,8 +14,13 @@ namespace vorda {
 TfObject* NewInstance(TRTTI* cls);
 
 // Runs the destructor (if the class has one), releases every member and
-// marks the block free.
+// marks the block free, whoever still refers to the object (a page's end,
+// the collector's sweep).
 void DestroyObject(TfObject* object);
+// The same for an object nothing refers to, unless its destructor stored
+// `this` somewhere: then the object lives on, untouched after its
+// destructor, and the answer is false.
+bool FinalizeUnreferenced(TfObject* object);
 
 // A new String object holding `text` (count 0: the caller stores it).
 TfObject* NewString(std::string_view text);

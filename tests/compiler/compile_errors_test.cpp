@@ -75,6 +75,22 @@ TEST_F(ScriptTest, EvaluationsUseFreshClassesAndReportRunTimeErrors) {
   EXPECT_EQ(Eval("extends Object; $c = ;"), 1);
 }
 
+// An evaluated text's object that something still holds after the run (a
+// global, or its own destructor storing `this`) lives on with its class,
+// rather than pointing into a freed class.
+TEST_F(ScriptTest, AnEvaluatedObjectStillHeldAfterItsRunLivesOn) {
+  const char* texts[] = {
+      "extends Object; $kept = this; function hello() { return \"hi\"; }",
+      "extends Object; function hello() { return \"hi\"; } destructor free() { $kept = this; }",
+  };
+  for (const char* text : texts) {
+    EXPECT_EQ(Eval(text), 0) << text;
+    EXPECT_EQ(Eval("extends Object; $said = $kept.hello();"), 0) << text;
+    EXPECT_EQ(Global("$said"), "hi") << text;
+    EXPECT_EQ(Eval("extends Object; $kept = null;"), 0);
+  }
+}
+
 TEST_F(ScriptTest, ErrorsInEvaluatedTextsShowTheirLineAndColumn) {
   EXPECT_EQ(Eval("extends Object;\n$a = 1;\n$b = $a / 0;"), 2);
   EXPECT_EQ(Eval("extends Object;\n$c = new Missing();"), 1);

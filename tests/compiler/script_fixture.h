@@ -67,7 +67,7 @@ class ScriptTest : public ::testing::Test {
         "</resourcelist></resourcelist>"
         "<resourcelist name=\"usr\"></resourcelist></resourcelist>")));
     SetRootResource(root.get());
-    object = Compile("classes.lang.Object", "native print; native makeList;");
+    object = Compile("classes.lang.Object", objectSource);
     object->BindNative("print", &Print);
     object->BindNative("makeList", &MakeList);
     string = Compile("classes.lang.String",
@@ -119,6 +119,10 @@ class ScriptTest : public ::testing::Test {
     for (const auto& r : reported) all += r + "\n";
     return all;
   }
+
+  // The root class's source; a fixture that needs more of it (keeping
+  // these two natives) sets it before SetUp.
+  std::string objectSource = "native print; native makeList;";
 
   std::unique_ptr<TResourceList> root;
   TRTTI* object = nullptr;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -21,6 +24,31 @@
 
 namespace vorda {
 namespace {
+
+// While it lives, files cannot grow past `bytes` (0: no limit is set): a
+// write past it fails as a full disk would, whoever runs the test.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) : active_(bytes > 0) {
+    if (!active_) return;
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);  // a failed write, not a killed process
+    rlimit limit{bytes, saved_.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    if (!active_) return;
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previousHandler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  bool active_;
+  rlimit saved_{};
+  void (*previousHandler_)(int) = nullptr;
+};
 
 class ResourceTreeTest : public test::RuntimeTest {
  protected:
@@ -302,6 +330,42 @@ TEST_F(ResourceTreeTest, AddResourceFileCreatesMissingClassFiles) {
   std::getline(created, line);
   EXPECT_EQ(line, "extends classes.lang.Object;\r");
   EXPECT_EQ(AddResourceFile("x.vorda", "nowhere.at.all", ResourceFileKind::Global), nullptr);
+}
+
+// A save that cannot be completed (the file may grow no larger than the
+// old one; the folder of the file is itself a file) is reported and leaves
+// the file saved before byte for byte.
+TEST_F(ResourceTreeTest, AFailedSaveKeepsThePreviousFile) {
+  test::TempDir dir;
+  const std::string previous = "<resourcelist name=\"usr\">\r\n</resourcelist>\r\n";
+  struct Case {
+    const char* name;
+    std::string file;     // where the resource is saved to (native)
+    std::string blocker;  // the file that must stay as it was (native)
+    bool limitFileSize;   // writing past the old file's size fails
+  };
+  const Case cases[] = {
+      {"a write that fails half-way", dir.Path() + "/page.cmml", dir.Path() + "/page.cmml", true},
+      {"a folder that is a file", dir.Path() + "/plain/page.cmml", dir.Path() + "/plain", false},
+  };
+  for (const Case& c : cases) {
+    dir.Write(c.blocker.substr(dir.Path().size() + 1), previous);
+    TResource* usr = root->Find("usr");
+    usr->sourcePath = ToKernelPath(c.file);
+    boxes.clear();
+    bool saved = true;
+    {
+      FileSizeLimit limit(c.limitFileSize ? previous.size() : 0);
+      saved = SaveResource("usr");
+    }
+    EXPECT_FALSE(saved) << c.name;
+    std::ifstream kept(c.blocker, std::ios::binary);
+    std::stringstream content;
+    content << kept.rdbuf();
+    EXPECT_EQ(content.str(), previous) << c.name;
+    ASSERT_EQ(boxes.size(), 1u) << c.name;
+    EXPECT_NE(boxes[0].find(c.file), std::string::npos) << c.name << ": " << boxes[0];
+  }
 }
 
 }  // namespace

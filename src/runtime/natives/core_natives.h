@@ -67,10 +67,6 @@ VORDA_NATIVE(MoveFile);
 VORDA_NATIVE(DeleteFile);
 VORDA_NATIVE(Refresh);
 VORDA_NATIVE(SetAdjust);
-VORDA_NATIVE(GetPageHashCode);
-VORDA_NATIVE(SetGenAttr);
-VORDA_NATIVE(ChangeAttr);
-VORDA_NATIVE(Generate);
 
 // ---- Array (array_natives.cpp); argument 1 is the element list ----
 VORDA_NATIVE(ListInit);

@@ -47,12 +47,10 @@ constexpr NativeEntry kObject[] = {
     {"floor", Floor},
     {"sqrt", Sqrt},
     {"valueOf", ValueOf},
-    {"getPageHashCode", GetPageHashCode},
     {"_n_initResource", InitResource},
     {"_n_getResource", GetResource},
     {"_inspect", Inspect},
     {"_dynamicInspect", DynamicInspect},
-    {"_n_setGenAttr", SetGenAttr},
     {"_n_getValueByIndex", GetValueByIndex},
     {"_n_setValueByIndex", SetValueByIndex},
     {"_n_getValueCount", GetValueCount},
@@ -96,8 +94,6 @@ constexpr NativeEntry kAbstractHashtable[] = {
 
 constexpr NativeEntry kHashtable[] = {{"_n_init", HashtableInit}};
 constexpr NativeEntry kLightHashtable[] = {{"_n_init", LightHashtableInit}};
-constexpr NativeEntry kChar[] = {{"_changeAttr", ChangeAttr}};
-constexpr NativeEntry kBoot[] = {{"generate", Generate}};
 
 constexpr NativeGroup kObjectGroup{"classes.lang.Object", kObject};
 constexpr NativeGroup kArrayGroup{"classes.lang.Array", kArray};
@@ -106,8 +102,6 @@ constexpr NativeGroup kStringGroup{"classes.lang.String", kString};
 constexpr NativeGroup kAbstractHashtableGroup{"AbstractHashTable", kAbstractHashtable};
 constexpr NativeGroup kHashtableGroup{"HashTable", kHashtable};
 constexpr NativeGroup kLightHashtableGroup{"LightHashTable", kLightHashtable};
-constexpr NativeGroup kCharGroup{"classes.game.Char", kChar};
-constexpr NativeGroup kBootGroup{"classes.lang.Boot", kBoot};
 
 }  // namespace
 
@@ -118,8 +112,6 @@ const NativeGroup& StringNatives() { return kStringGroup; }
 const NativeGroup& AbstractHashtableNatives() { return kAbstractHashtableGroup; }
 const NativeGroup& HashtableNatives() { return kHashtableGroup; }
 const NativeGroup& LightHashtableNatives() { return kLightHashtableGroup; }
-const NativeGroup& CharNatives() { return kCharGroup; }
-const NativeGroup& BootNatives() { return kBootGroup; }
 
 NativeRoutine FindNative(const NativeGroup& group, const char* name) {
   for (const NativeEntry& entry : group.natives)

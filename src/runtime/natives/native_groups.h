@@ -27,8 +27,6 @@ const NativeGroup& StringNatives();            // "classes.lang.String"
 const NativeGroup& AbstractHashtableNatives(); // "AbstractHashTable"
 const NativeGroup& HashtableNatives();         // "HashTable"
 const NativeGroup& LightHashtableNatives();    // "LightHashTable"
-const NativeGroup& CharNatives();              // "classes.game.Char"
-const NativeGroup& BootNatives();              // "classes.lang.Boot"
 
 // The routine of a name in a group (names compare exactly), or nullptr.
 NativeRoutine FindNative(const NativeGroup& group, const char* name);

@@ -1,9 +1,9 @@
 // General natives of the root class: printing, the current process, globals
 // by name, marking, the debugger's break, the clock, resources by name, and
 // the natives that have no effect.
-#include <chrono>
 #include <exception>
 
+#include "device/clock.h"
 #include "runtime/collector.h"
 #include "runtime/natives/core_natives.h"
 #include "runtime/classes/function.h"
@@ -66,9 +66,10 @@ void ErrorValue(TValue* p, int32_t, int32_t) { SetError(*p, 0); }
 
 void SetMapPat(TValue*, int32_t, int32_t) {}
 
+// The program's clock (the virtual one in a headless run, so a game's timing
+// is the same on every machine), in whole milliseconds.
 void GetTime(TValue* p, int32_t, int32_t) {
-  auto now = std::chrono::steady_clock::now().time_since_epoch();
-  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
+  auto ms = static_cast<int64_t>(CurrentClock().NowMs());
   SetInt(*p, static_cast<int32_t>(static_cast<uint32_t>(ms)));  // wraps like a tick count
 }
 

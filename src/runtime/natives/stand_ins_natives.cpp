@@ -1,6 +1,5 @@
-// Stand-ins for natives of the root class and of other core classes whose
-// substance belongs to subsystems not built yet: input, files, sprites,
-// sound, pages and generators. Each keeps the arity rule and answers a
+// Stand-ins for natives of the root class whose substance belongs to
+// subsystems not built yet: input, files, sprites and sound. Each keeps the arity rule and answers a
 // neutral value (0, or the receiver) without any other effect. STAND-IN:
 // every routine in this file is replaced by the subsystem that owns it.
 #include "runtime/natives/core_natives.h"
@@ -30,13 +29,5 @@ void Refresh(TValue*, int32_t, int32_t) {}
 
 // STAND-IN (sprites): no drawing adjust offset to set.
 void SetAdjust(TValue*, int32_t, int32_t) {}
-
-// STAND-IN (pages): no current page file.
-void GetPageHashCode(TValue* p, int32_t, int32_t) { SetInt(*p, 0); }
-
-// STAND-IN (generators): no generator attributes to set, no generators to run.
-void SetGenAttr(TValue*, int32_t, int32_t) {}
-void ChangeAttr(TValue*, int32_t, int32_t) {}
-void Generate(TValue*, int32_t, int32_t) {}
 
 }  // namespace vorda::natives

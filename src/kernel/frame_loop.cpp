@@ -1,0 +1,114 @@
+#include "kernel/frame_loop.h"
+
+#include <exception>
+
+#include "device/clock.h"
+#include "kernel/game_window.h"
+#include "kernel/pages.h"
+#include "resources/system_natives.h"
+#include "runtime/globals.h"
+#include "runtime/interpreter.h"
+#include "runtime/process.h"
+#include "runtime/statistics.h"
+#include "tools/report/messages.h"
+#include "tools/report/system_log.h"
+
+namespace vorda {
+namespace {
+
+FrameLoop* g_current = nullptr;
+
+// While the program is not the active one, each running call sleeps this long.
+constexpr int32_t kInactiveSleepMs = 100;
+
+}  // namespace
+
+FrameLoop* CurrentFrameLoop() { return g_current; }
+void SetCurrentFrameLoop(FrameLoop* loop) { g_current = loop; }
+
+FrameLoop::FrameLoop(Clock& clock, GameWindow& window)
+    : clock_(clock), window_(window), lastFrameTime_(clock.NowMs()) {}
+
+bool FrameLoop::IdleCall() {
+  clock_.OnIdleCall(FramePeriodMs());
+  const PageRunState& page = PageRun();
+  bool idle = !autoRun || debugStopped || page.root == nullptr || inFrame_ ||
+              (pauseOnDeactivate && !window_.IsActive());
+  if (idle)
+    IdlePath();
+  else
+    RunningPath();
+  ServicePageRequest();
+  preemptedLabel_ = Preempted() ? "Preempted" : "not Preempted";
+  return idle;
+}
+
+void FrameLoop::IdlePath() {
+  // Nothing is caught up after a pause.
+  lastFrameTime_ = clock_.NowMs();
+  if (!PageRun().designMode && !paused_) {
+    paused_ = true;
+    EvaluateSource("extends Object; if($frameManager) $frameManager.doPause();");
+    window_.DrawAll();
+  }
+}
+
+void FrameLoop::RunningPath() {
+  inFrame_ = true;
+  try {
+    if (!PageRun().designMode && paused_) {
+      paused_ = false;
+      EvaluateSource("extends Object; if($frameManager) $frameManager.doPauseEnd();");
+      window_.DrawAll();
+    }
+    Preempted() = false;
+    double now = clock_.NowMs();
+    int32_t interval = FramePeriodMs();
+    auto due = static_cast<int32_t>((now - lastFrameTime_) / interval);
+    extraSleep_ = 0;
+    frameHistory_[static_cast<size_t>(historyPos_ - 1)] = static_cast<char>('0' + due);
+    if (++historyPos_ > static_cast<int32_t>(frameHistory_.size())) historyPos_ = 1;
+    // The remainder carries over, so the frame rate does not drift.
+    lastFrameTime_ += static_cast<double>(due) * interval;
+    RunFrames(std::min(due, MaxFramesPerIteration()));
+    if (!soundSilenced && soundTick) soundTick();
+    if (!window_.IsActive()) clock_.Sleep(kInactiveSleepMs);
+    clock_.Sleep(sleepTime);
+    if (drawFrame_ && !window_.DrawingSuspended()) {
+      ++drawCount_;
+      window_.DrawAll();
+    }
+    if (extraSleep_ > 0) clock_.Sleep(extraSleep_);
+    caption_ = std::to_string(extraSleep_) + ":" + frameHistory_ + StatisticsLine();
+  } catch (const std::exception& error) {
+    EscapedError(error.what());
+  }
+  inFrame_ = false;
+}
+
+void FrameLoop::RunFrames(int32_t due) {
+  drawFrame_ = false;
+  for (int32_t left = due; left >= 1; --left) {
+    bool last = left == 1;
+    drawFrame_ = last;
+    SetGlobal("$_doDraw", TValue::Int(last ? 1 : 0));
+    if (last) window_.ClearDisplayList();
+    if (TProcess* root = PageRun().root) Run(root, kDefaultSliceSteps);
+    // A page switch ends the frames at once; when that happens before the
+    // last frame, nothing is drawn.
+    if (PageRequestPending()) {
+      if (!last) drawFrame_ = false;
+      break;
+    }
+    ++framesRun_;
+  }
+}
+
+// An error that escaped a frame: the sound stays silent until a page starts
+// running again, and the error is shown.
+void FrameLoop::EscapedError(const std::string& message) {
+  soundSilenced = true;
+  tools::ReportError(tools::Translate("Runtim Error:") + message, nullptr, true);
+}
+
+}  // namespace vorda

@@ -1,0 +1,41 @@
+#include "kernel/native_registration.h"
+
+#include "kernel/page_natives.h"
+#include "kernel/stand_in_natives.h"
+#include "resources/resource_natives.h"
+#include "resources/resource_tree.h"
+#include "resources/system_natives.h"
+#include "runtime/classes/class_directory.h"
+#include "runtime/classes/class_record.h"
+#include "runtime/natives/native_groups.h"
+
+namespace vorda {
+namespace {
+
+void Bind(const NativeGroup& group) {
+  TRTTI* cls = FindClassByName(group.className);
+  if (!cls) cls = FindClass(group.className);
+  if (cls) BindNativeGroup(*cls, group);
+}
+
+}  // namespace
+
+void RegisterAllNatives() {
+  using namespace stand_ins;
+  // The core classes and the window's, in start-up's first round.
+  for (const NativeGroup* group :
+       {&ArrayNatives(), &ObjectNatives(), &ResourceObjectNatives(), &StringNatives(), &ProcessNatives(),
+        &SpriteNatives(), &CharNatives(), &PageNatives(), &ProjectManagerNatives(), &WindowNatives()})
+    Bind(*group);
+  // The further groups, in their order.
+  for (const NativeGroup* group :
+       {&CmmlNatives(), &CustomResourceNatives(), &BuiltInResourceNatives(), &ResourceStreamNatives(), &SoundNatives(),
+        &JoyStickNatives(), &PanelNatives(), &AbstractHashtableNatives(), &HashtableNatives(),
+        &LightHashtableNatives(), &InputBoxNatives(), &SelectBoxNatives(), &TextEditorNatives(), &RankingNatives(),
+        &SystemNatives(), &FileStreamNatives(), &MouseManagerNatives()})
+    Bind(*group);
+  // There is no root process yet: the page generation comes last.
+  Bind(BootNatives());
+}
+
+}  // namespace vorda

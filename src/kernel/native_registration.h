@@ -1,0 +1,14 @@
+// Binding the built-in routines to the `native` methods that the kernel
+// classes declare, group by group in start-up's order. Groups of subsystems
+// that are not built yet are listed too, as named stand-ins (in
+// stand_in_natives.cpp), so that the order is complete and each subsystem
+// only fills its group in.
+#pragma once
+
+namespace vorda {
+
+// Binds every group to the class it names (found by dotted or short name);
+// a class the library does not have gets nothing.
+void RegisterAllNatives();
+
+}  // namespace vorda

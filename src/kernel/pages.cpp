@@ -1,0 +1,233 @@
+#include "kernel/pages.h"
+
+#include <unistd.h>
+
+#include <fstream>
+
+#include "kernel/frame_loop.h"
+#include "kernel/game_window.h"
+#include "platform/file_system.h"
+#include "resources/global_value.h"
+#include "resources/page_files.h"
+#include "resources/paths.h"
+#include "resources/project_manager.h"
+#include "resources/resource_factory.h"
+#include "resources/resource_list.h"
+#include "resources/resource_tree.h"
+#include "runtime/classes/class_directory.h"
+#include "runtime/classes/class_record.h"
+#include "runtime/globals.h"
+#include "runtime/interpreter.h"
+#include "runtime/objects.h"
+#include "runtime/process.h"
+#include "runtime/runtime_error.h"
+#include "tools/report/messages.h"
+#include "tools/report/source_position.h"
+#include "tools/report/system_log.h"
+
+namespace vorda {
+namespace {
+
+HeadlessWindow g_headless;
+GameWindow* g_window = &g_headless;
+
+// Alias registration is off while a page's resources come in: the page's
+// own classes are found through the project's copies.
+class AliasRegistrationOff {
+ public:
+  AliasRegistrationOff() : saved_(AliasRegistrationEnabled()) { AliasRegistrationEnabled() = false; }
+  ~AliasRegistrationOff() { AliasRegistrationEnabled() = saved_; }
+  AliasRegistrationOff(const AliasRegistrationOff&) = delete;
+  AliasRegistrationOff& operator=(const AliasRegistrationOff&) = delete;
+
+ private:
+  bool saved_;
+};
+
+void FreeRootProcess() {
+  PageRunState& state = PageRun();
+  if (!state.root) return;
+  TProcess::Free(state.root);
+  state.root = nullptr;
+}
+
+// A new root process running `method` of a new "Boot" object; false when
+// the page is not ready or the library has no "Boot".
+bool StartRoot(const char* method) {
+  PageRunState& state = PageRun();
+  TRTTI* boot = FindClassByName("Boot");
+  if (!state.pageReady || !boot) return false;
+  TfObject* object = NewInstance(boot);
+  state.root = TProcess::Create(TValue::Make(vtObject, RefOfObject(object)), {}, method);
+  return true;
+}
+
+// The globals the screen fills in for every page, declared (empty) in the
+// page's "usr.global" list.
+void DeclareScreenGlobals() {
+  TResourceList* globals = FindList("usr.global");
+  if (!globals) {
+    TResourceList* usr = FindList("usr");
+    if (!usr) return;
+    globals = new TResourceList();
+    globals->name = "global";
+    usr->Add(globals);
+  }
+  for (const char* name : {"$screenWidth", "$screenHeight"})
+    if (!globals->Find(name)) globals->Add(new TGlobalValue(name, ""));
+}
+
+}  // namespace
+
+PageRunState& PageRun() {
+  static PageRunState state;
+  return state;
+}
+
+void SetPageWindow(GameWindow* window) { g_window = window ? window : &g_headless; }
+
+int32_t LoadPage(const std::string& requested) {
+  PageRunState& state = PageRun();
+  g_window->ShowBusy(true);
+  std::string path = Resolve(requested, BaseDirectory());
+  if (path.empty()) path = requested;
+  if (!platform::FindPathIgnoringCase(ToNativePath(path))) {
+    tools::ReportError(path + tools::Translate(" does not exist."), nullptr, true);
+    state.noPageRunning = true;
+    return 0;
+  }
+  // A damaged page file is refused as a whole, before anything changes.
+  if (std::optional<std::string> problem = ResourceListFileProblem(path)) {
+    tools::ReportError(tools::NativePath(path) + tools::Translate(*problem), nullptr, true);
+    state.noPageRunning = true;
+    state.pageReady = false;
+    return 0;
+  }
+  SetCurrentPagePath(path);
+  std::string folder = ParentDir(path);
+  SetBaseDirectory(folder);
+  if (chdir(ToNativePath(folder).c_str()) != 0) {
+    // The base directory is what paths resolve against; the process's own
+    // current folder only follows it.
+  }
+  tools::PrintLine("Loading Page " + path);
+
+  TPrjManager& projects = TPrjManager::Instance();
+  // Opening another project ends the running page itself; otherwise it is
+  // ended here.
+  if (!projects.IsOtherProject(path) || !projects.OpenProjectOfPage(path)) ResetRun();
+  projects.NoteCurrentPage();
+
+  {
+    AliasRegistrationOff aliasesOff;
+    DetachResource("usr");
+    AddResourceFile(path, "usr", ResourceFileKind::Link);
+  }
+  TResourceList* classes = projects.ClassList();
+  if (TResourceList* pageClasses = FindList("usr.classes"); pageClasses && classes)
+    MergeMissing(*classes, *pageClasses);
+  TResourceList* sounds = projects.SoundList();
+  if (TResourceList* pageSounds = FindList("usr.sounds"); pageSounds && sounds && MergeMissing(*sounds, *pageSounds))
+    SetGlobal("$_soundAdded", TValue::Int(1));
+
+  // A compile error raises out of here and leaves the page not ready.
+  state.pageReady = false;
+  try {
+    state.pageReady = classes ? classes->Initialize() : true;
+  } catch (...) {
+    state.compileFailed = true;
+    throw;
+  }
+
+  int32_t patterns = 0;
+  if (TResource* pagePatterns = RootResource() ? RootResource()->Lookup("usr.patterns") : nullptr)
+    patterns = pagePatterns->Initialize() ? 1 : 0;
+  DeclareScreenGlobals();
+  g_window->Show();
+  if (state.pageReady) state.noPageRunning = false;
+  return patterns;
+}
+
+void ResetRun() {
+  g_window->FreeSprites();
+  FreeRootProcess();
+}
+
+void ResetAll() {
+  ResetRun();
+  if (TResource* root = RootResource()) root->ReleaseValues();
+}
+
+void RunPage(const std::string& path) {
+  ClearLastReportedMessage();
+  try {
+    tools::PrintLine("---LoadPage--");
+    LoadPage(path);
+    tools::PrintLine("--/LoadPage--");
+    if (StartRoot("execute")) {
+      PageRun().designMode = false;
+      if (FrameLoop* loop = CurrentFrameLoop()) loop->soundSilenced = false;
+    }
+  } catch (const std::exception& error) {
+    tools::ReportError(error.what(), nullptr, true);
+  }
+  g_window->ShowBusy(false);
+}
+
+void ReloadPage() {
+  TResource* root = RootResource();
+  TResource* usr = root ? root->Find("usr") : nullptr;
+  if (usr) RunPage(usr->sourcePath);
+}
+
+void StartDesign() {
+  g_window->ShowBusy(false);
+  ResetRun();
+  try {
+    if (StartRoot("design")) PageRun().designMode = true;
+  } catch (const std::exception& error) {
+    tools::ReportError(error.what(), nullptr, true);
+  }
+}
+
+bool PageRequestPending() { return TPrjManager::Instance().HasRequest(); }
+
+void ServicePageRequest() {
+  std::optional<PageRequest> request = TPrjManager::Instance().TakeRequest();
+  if (!request) return;
+  if (request->design) {
+    LoadPage(request->path);
+    StartDesign();
+  } else {
+    ResetRun();
+    RunPage(request->path);
+  }
+}
+
+bool WriteNewPage(const std::string& nativePath) {
+  std::ofstream out(nativePath, std::ios::binary | std::ios::trunc);
+  out << "<resourcelist name=\"usr\">\r\n"
+      << " <resourcelist name=\"patterns\">\r\n </resourcelist>\r\n"
+      << " <resourcelist name=\"classes\">\r\n </resourcelist>\r\n"
+      << " <resourcelist name=\"gen\">\r\n </resourcelist>\r\n"
+      << "</resourcelist>\r\n";
+  return static_cast<bool>(out);
+}
+
+void OpenPage(const std::string& path, bool design) {
+  std::string native = ToNativePath(path);
+  if (!platform::FindPathIgnoringCase(native)) WriteNewPage(native);
+  try {
+    LoadPage(path);
+  } catch (const std::exception& error) {
+    tools::ReportError(error.what(), nullptr, true);
+    return;
+  }
+  if (design) {
+    StartDesign();
+    return;
+  }
+  ReloadPage();
+}
+
+}  // namespace vorda

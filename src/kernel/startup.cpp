@@ -1,0 +1,219 @@
+#include "kernel/startup.h"
+
+#include <unistd.h>
+
+#include <memory>
+#include <stdexcept>
+
+#include "compiler/source_evaluation.h"
+#include "kernel/frame_loop.h"
+#include "kernel/game_window.h"
+#include "kernel/native_registration.h"
+#include "kernel/pages.h"
+#include "platform/file_system.h"
+#include "resources/class_sources.h"
+#include "resources/page_files.h"
+#include "resources/paths.h"
+#include "resources/program_folder.h"
+#include "resources/project_manager.h"
+#include "resources/resource_factory.h"
+#include "resources/resource_list.h"
+#include "resources/resource_tree.h"
+#include "resources/settings.h"
+#include "runtime/classes/class_record.h"
+#include "runtime/classes/kernel_classes.h"
+#include "runtime/globals.h"
+#include "runtime/runtime_error.h"
+#include "tools/report/messages.h"
+#include "tools/report/system_log.h"
+
+namespace vorda {
+namespace {
+
+// Freed only by StopKernel: a program may simply end with the tree alive.
+TResource* g_root = nullptr;
+StartupState g_state;
+
+void Say(const std::string& line) { tools::PrintLine(tools::Translate(line)); }
+
+// The program folder becomes the kernel's; the log goes to the writable
+// folder (steps 4 and 5's settings).
+void TakeProgramFolder(const std::string& nativeProgramFolder, const std::string& writableFolder = "") {
+  std::string folder = ToKernelPath(nativeProgramFolder);
+  SetProgramFolder(folder);
+  SetWritableFolder(
+      ToKernelPath(writableFolder.empty() ? ChooseWritableFolder(nativeProgramFolder) : writableFolder));
+  tools::SetKernelDirectory(nativeProgramFolder);
+  tools::SetLogFile(ToNativePath(WritableFolder() + "\\vorda.log"));
+}
+
+// What the project manager changes in this layer: the running page, the
+// switches of the current frame loop.
+void SetProjectHooks() {
+  ProjectHooks hooks;
+  hooks.resetAll = [] { ResetAll(); };
+  hooks.clearPageReady = [] { PageRun().pageReady = false; };
+  hooks.setSleepTime = [](int32_t ms) {
+    if (FrameLoop* loop = CurrentFrameLoop()) loop->sleepTime = ms;
+  };
+  hooks.setPauseOnDeactivate = [](bool on) {
+    if (FrameLoop* loop = CurrentFrameLoop()) loop->pauseOnDeactivate = on;
+  };
+  hooks.setPauseDisabled = [](bool on) {
+    if (FrameLoop* loop = CurrentFrameLoop()) loop->pauseDisabled = on;
+  };
+  TPrjManager::Instance().SetHooks(std::move(hooks));
+}
+
+// Step 14: every file of the kernel tree, in order of first visit, and the
+// hash over them.
+void EnumerateKernelFiles() {
+  TPageFileEnum files;
+  g_root->ForEach(files);
+  g_state.kernelFiles = files.Files();
+  g_state.kernelHash = HashOfFiles(g_state.kernelFiles);
+}
+
+// The system start (step 9 to 16).
+bool SystemStart() {
+  std::string folder = ProgramFolder();
+  Say("Welcome to Vorda System Ver 1.27");
+  Say("The kernel and player of the Vorda game-making environment");
+  tools::PrintLine("");
+  Say("Starting System..");
+  tools::PrintLine("TValue=" + std::to_string(sizeof(TValue)));
+  tools::PrintLine("TVType=" + std::to_string(sizeof(TVType)));
+  tools::PrintLine("TfObject=" + std::to_string(TfObject::kHeaderSize + sizeof(TValue)));
+  tools::PrintLine("Extended=10");
+  Say("Loading Enviroment Values");
+  SetBaseDirectory(folder);
+  Say("Loading Modules..");
+  Say("Loading Kernel Resources..");
+
+  InstallResourceServices();
+  InstallCompiler();
+  try {
+    g_root = LoadResourceFile(folder + "\\kernel\\resource.vordares");
+  } catch (const EInOutError&) {
+    return false;  // the loader has shown the message
+  }
+  if (!g_root) {
+    tools::ReportError(folder + "\\kernel\\resource.vordares" + tools::Translate(" is not found."), nullptr, true);
+    return false;
+  }
+  SetRootResource(g_root);
+  Kernel() = KernelClasses{FindClass("classes.lang.Object"), FindClass("classes.lang.String"),
+                           FindClass("classes.lang.Array"), -1};
+
+  Say("Compiling Kernel Resources..");
+  try {
+    g_root->Initialize();
+  } catch (const ERuntimeError& error) {
+    tools::ReportError(error.what(), nullptr, true);
+    return false;
+  }
+  Say("Setting Native Interfaces..");
+  if (TRTTI* array = Kernel().array) {
+    int32_t hint = 0;
+    Kernel().arrayListIndex = array->Members().FindSymbol(Intern("_x"), hint);
+  }
+  RegisterAllNatives();
+  EnumerateKernelFiles();
+  // Modules: the kernel's "modules" list is loaded with the library; module
+  // libraries are not loaded by this kernel yet, and an empty or missing
+  // list needs nothing.
+  Say("Ready");
+  return true;
+}
+
+// Steps 18 and 19: the help file, and the page to open when the command line
+// named none: the project's main page, else its first page.
+void ChoosePage() {
+  TPrjManager& projects = TPrjManager::Instance();
+  std::string help = projects.GetParam("helpfile");
+  g_state.helpFile = help.find("http://") != std::string::npos ? help : Resolve(help, ProgramFolder());
+  if (!g_state.pageToOpen.empty()) return;
+  std::string mainPage = projects.GetParam("mainPage");
+  TResourceList* pages = projects.PagesList();
+  if (!pages) return;
+  TResource* page = nullptr;
+  if (!mainPage.empty()) {
+    page = pages->Find(mainPage);
+  } else if (auto it = pages->Iterator(); it->HasNext()) {
+    page = it->Next();
+  }
+  // The entry's file is named relative to the project's folder (for the
+  // user project, "Usr" in the program folder).
+  std::string projectFolder = ParentDir(projects.ProjectFilePath());
+  if (page && !page->sourcePath.empty()) g_state.pageToOpen = Resolve(page->sourcePath, projectFolder);
+}
+
+}  // namespace
+
+const StartupState& Startup() { return g_state; }
+
+bool StartKernelLibrary(const std::string& nativeProgramFolder) {
+  TakeProgramFolder(nativeProgramFolder);
+  LoadSettings();
+  return SystemStart();
+}
+
+bool StartKernel(const StartupOptions& options, GameWindow& window, FrameLoop& loop) {
+  // 1 to 3: the windows and the back surface.
+  window.Create();
+  SetPageWindow(&window);
+  SetCurrentFrameLoop(&loop);
+  SetProjectHooks();
+  g_state = StartupState{};
+  g_state.booting = true;
+  // 4 and 5.
+  TakeProgramFolder(options.programFolder, options.writableFolder);
+  PageRun().noPageRunning = true;
+  LoadSettings();
+  // 6: a page named on the command line that exists.
+  if (!options.pageArgument.empty() && platform::FindPathIgnoringCase(options.pageArgument))
+    g_state.pageToOpen = ToKernelPath(options.pageArgument);
+  // 7: the current directory becomes the program folder. The synthesizer's
+  // wave table and the sound manager come with the sound layer.
+  if (chdir(options.programFolder.c_str()) != 0) {
+    // Paths resolve against the base directory; the process's folder only follows.
+  }
+  // 8: the language of messages is the message table's; the window lays out.
+  window.LayOut();
+  // 9 to 16.
+  if (!SystemStart()) return false;
+  // 17: the project.
+  TPrjManager& projects = TPrjManager::Instance();
+  std::string project = options.projectFile.empty() ? ProgramFolder() + "\\Usr\\default.vordaprj"
+                                                    : ToKernelPath(options.projectFile);
+  projects.OpenProject(project);
+  // 18 and 19.
+  ChoosePage();
+  // 20.
+  SetGlobal("$_emChar", TValue::Int(1));
+  SetGlobal("$_editMode", TValue::Int(1));
+  // 21.
+  g_state.booting = false;
+  g_state.kernelReady = true;
+  window.LayOut();
+  // 22.
+  if (!g_state.pageToOpen.empty()) OpenPage(g_state.pageToOpen, options.design);
+  // 23: the caption, what scripts read about the window, the frame loop.
+  std::string caption = projects.GetParam("title") + projects.GetParam("version");
+  window.SetCaption(caption.empty() ? "Vorda System" : caption);
+  SetGlobal("$windowX", TValue::Int(window.X()));
+  SetGlobal("$windowY", TValue::Int(window.Y()));
+  SetGlobal("$fullScreen", TValue::Int(window.FullScreen() ? 1 : 0));
+  loop.autoRun = true;
+  return true;
+}
+
+void StopKernel() {
+  if (g_root) g_root->ReleaseValues();
+  SetRootResource(nullptr);
+  delete g_root;
+  g_root = nullptr;
+  Kernel() = KernelClasses{};
+}
+
+}  // namespace vorda

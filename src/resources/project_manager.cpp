@@ -97,6 +97,9 @@ TPrjManager& TPrjManager::Instance() {
 bool TPrjManager::OpenProject(const std::string& path) {
   std::string file = Resolve(path, ProcessDirectory());
   if (file.empty()) file = path;
+  // No such file: nothing happens (start-up asks for the user project, which
+  // a game folder played on its own does not have).
+  if (!platform::FindPathIgnoringCase(ToNativePath(file))) return false;
   // A project read from a damaged file would lose its pages and parameters
   // at the next save.
   if (std::optional<std::string> problem = ResourceListFileProblem(file)) {

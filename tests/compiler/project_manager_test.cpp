@@ -187,6 +187,8 @@ TEST_F(ProjectManagerTest, OnlyTheLastPageRequestIsTaken) {
   EXPECT_FALSE(projects().TakeRequest());
 }
 
+// A missing project file changes nothing, silently; a damaged one is
+// reported with its name and reason; either way the open project stays.
 TEST_F(ProjectManagerTest, DamagedProjectFilesAreReportedAndLeaveTheOpenProject) {
   std::string good = ProjectWith("good/default.vordaprj", "  <param name=\"title\" value=\"Good\"/>\r\n");
   struct Case {
@@ -195,7 +197,7 @@ TEST_F(ProjectManagerTest, DamagedProjectFilesAreReportedAndLeaveTheOpenProject)
     const char* reason;
   };
   const Case cases[] = {
-      {"missing", std::nullopt, " is not found."},
+      {"missing", std::nullopt, nullptr},  // as if never asked: not reported
       {"empty", "", " holds no tags."},
       {"garbage", std::string("\x7f" "ELF\x01\x02\x03 <<\xff\xfe \"\x00 rest <x>", 24), " ends before its tags are closed."},
       {"truncated", "<resourcelist name=\"project\">\r\n <resourcelist name=\"pages\">\r\n  <page name=\"$pa",
@@ -212,8 +214,12 @@ TEST_F(ProjectManagerTest, DamagedProjectFilesAreReportedAndLeaveTheOpenProject)
       if (c.content) Write(std::string("bad/") + c.name + ".vordaprj", *c.content);
       reported.clear();
       EXPECT_FALSE(projects().OpenProject(bad)) << c.name;
-      ASSERT_EQ(reported.size(), 1u) << c.name << Reports();
-      EXPECT_EQ(reported[0], ToNativePath(bad) + c.reason) << c.name;
+      if (c.reason) {
+        ASSERT_EQ(reported.size(), 1u) << c.name << Reports();
+        EXPECT_EQ(reported[0], ToNativePath(bad) + c.reason) << c.name;
+      } else {
+        EXPECT_TRUE(reported.empty()) << c.name << Reports();
+      }
       EXPECT_EQ(projects().IsOpen(), openBefore) << c.name;
       EXPECT_EQ(projects().GetParam("title"), openBefore ? "Good" : "") << c.name;
     }

@@ -1,6 +1,7 @@
 // "vorda play [PAGE.cmml | FOLDER]": starts the kernel as the program does
 // and plays a game: the given page, or the folder's project and its main
-// page, or with no argument the user project in Usr/.
+// page (a folder of pages without a project file: its first page by name,
+// and the project is made), or with no argument the user project in Usr/.
 //
 //   --headless   no window; the virtual clock, on which every call of the
 //                frame loop is one frame later, so the run is the same on
@@ -12,12 +13,14 @@
 //
 // Kernel lines go to the log file; what scripts print goes to standard
 // output, errors with their traces to standard error.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "device/clock.h"
 #include "kernel/frame_loop.h"
@@ -84,6 +87,14 @@ bool ChooseGame(const PlayOptions& options, StartupOptions& startup) {
   fs::path target = fs::absolute(options.target, ec).lexically_normal();
   if (fs::is_directory(target, ec)) {
     startup.projectFile = (target / "default.vordaprj").string();
+    if (fs::exists(startup.projectFile, ec)) return true;
+    // A folder of pages without a project file: its first page (by name)
+    // opens, and its project is made as loading a page makes it.
+    std::vector<fs::path> pages;
+    for (const auto& entry : fs::directory_iterator(target, ec))
+      if (entry.path().extension() == ".cmml") pages.push_back(entry.path());
+    std::sort(pages.begin(), pages.end());
+    if (!pages.empty()) startup.pageArgument = pages.front().string();
     return true;
   }
   if (!fs::is_regular_file(target, ec)) {

@@ -2,7 +2,8 @@
 # Runs one fuzz target for a number of seconds:
 #   fuzz/run.sh lex_parse_fuzzer 300
 # The corpus grows in build/fuzz/corpus/TARGET, seeded from fuzz/seeds/TARGET
-# (the script runner from the script tests, tests/scripts); crashes are
+# (the script runner from the script tests, tests/scripts; the image loader
+# from the image fixtures, tests/data/images); crashes are
 # written to build/fuzz/artifacts/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,6 +16,9 @@ dict=fuzz/$target.dict
 if [ "$target" = script_run_fuzzer ]; then
   seeds=tests/scripts
   dict=fuzz/lex_parse_fuzzer.dict
+fi
+if [ "$target" = image_fuzzer ]; then
+  seeds=tests/data/images
 fi
 extra=()
 [ -f "$dict" ] && extra+=("-dict=$dict")

@@ -8,6 +8,8 @@ packages=(
   cmake ninja-build g++ pkg-config python3 ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   libpcre2-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev fonts-ipafont-gothic
+  libimgui-dev libgl-dev
 )
 # Extra packages for a caller that needs more (for example the fuzzers or the
 # peer interpreters of the script benchmarks).

@@ -9,8 +9,12 @@
 //   --frames N   stops after N frames; the exit status is then 0, 1 when a
 //                page did not compile, 2 when a run-time error was reported
 //   --design     starts the page in design mode
+//   --fullscreen (or FULLSCREEN first): a borderless window over the display
+//   --screenshot FILE.png   saves the last drawn frame when the run ends
+//   --window-shot FILE.png  saves the whole window as shown (menus included)
 //   --kernel DIR, --memory-limit MB: as for "vorda run"
 //
+// Without --headless the game plays in a window, in real time.
 // Kernel lines go to the log file; what scripts print goes to standard
 // output, errors with their traces to standard error.
 #include <algorithm>
@@ -22,15 +26,18 @@
 #include <string>
 #include <vector>
 
-#include "device/clock.h"
+#include "app/main_window.h"
+#include "device/input_source.h"
+#include "device/sdl_input_source.h"
 #include "kernel/frame_loop.h"
-#include "kernel/game_window.h"
 #include "kernel/pages.h"
 #include "kernel/startup.h"
+#include "platform/clock.h"
 #include "resources/program_folder.h"
 #include "resources/system_natives.h"
 #include "runtime/interpreter.h"
 #include "runtime/memory_budget.h"
+#include "screen/main_screen.h"
 #include "tools/report/system_log.h"
 
 namespace vorda::app {
@@ -41,6 +48,9 @@ struct PlayOptions {
   std::string target;  // a page file or a folder, or empty
   bool headless = false;
   bool design = false;
+  bool fullScreen = false;
+  std::string screenshot;  // saved when the run ends
+  std::string windowShot;  // the whole window as shown, saved when the run ends
   long frames = -1;  // -1: run until the program ends itself
 };
 
@@ -54,6 +64,14 @@ bool ParsePlayOptions(std::span<char*> args, PlayOptions& options) {
     const char* text = nullptr;
     if (std::strcmp(args[i], "--headless") == 0) {
       options.headless = true;
+    } else if (std::strcmp(args[i], "--fullscreen") == 0 || (i == 0 && std::strcmp(args[i], "FULLSCREEN") == 0)) {
+      options.fullScreen = true;
+    } else if (std::strcmp(args[i], "--screenshot") == 0) {
+      if (!value(text)) return false;
+      options.screenshot = text;
+    } else if (std::strcmp(args[i], "--window-shot") == 0) {
+      if (!value(text)) return false;
+      options.windowShot = text;
     } else if (std::strcmp(args[i], "--design") == 0) {
       options.design = true;
     } else if (std::strcmp(args[i], "--frames") == 0) {
@@ -105,14 +123,51 @@ bool ChooseGame(const PlayOptions& options, StartupOptions& startup) {
   return true;
 }
 
+// On the virtual clock every idle call is one frame interval later: N calls
+// are N frames.
+void PlayHeadless(FrameLoop& loop, long frames) {
+  for (long call = 0; frames < 0 || call < frames; ++call) loop.IdleCall();
+}
+
+// The window's own loop: events, the frame loop, the window's two timers,
+// and a wait until the next frame is due rather than a busy loop.
+void PlayInWindow(MainWindow& window, MainScreen& screen, FrameLoop& loop, Clock& clock, long frames) {
+  const double start = clock.NowMs();
+  double lastSecond = start, lastFifth = start, lastUi = start;
+  uint32_t drawn = loop.DrawCount();
+  for (;;) {
+    if (frames >= 0 && (clock.NowMs() - start) / FramePeriodMs() >= frames) break;
+    double untilNextFrame = loop.LastFrameTime() + FramePeriodMs() - clock.NowMs();
+    if (!window.Pump(untilNextFrame > 1 ? static_cast<int32_t>(untilNextFrame) : 0)) break;
+    loop.IdleCall();
+    double now = clock.NowMs();
+    if (now - lastSecond >= 1000) {
+      lastSecond = now;
+      screen.SecondTick();
+    }
+    if (now - lastFifth >= 200) {
+      lastFifth = now;
+      screen.FifthSecondTick();
+    }
+    // The menus answer the mouse even while the game draws nothing.
+    if (loop.DrawCount() != drawn) {
+      drawn = loop.DrawCount();
+      lastUi = now;
+    } else if (now - lastUi >= 50) {
+      window.RefreshUi();
+      lastUi = now;
+    }
+  }
+}
+
 }  // namespace
 
 int RunPlay(std::span<char*> args) {
   PlayOptions options;
   if (!ParsePlayOptions(args, options)) {
     std::fprintf(stderr,
-                 "Usage: vorda play [--headless] [--frames N] [--design] [--kernel DIR] [--memory-limit MB] "
-                 "[PAGE.cmml | FOLDER]\n");
+                 "Usage: vorda play [--headless] [--frames N] [--design] [--fullscreen] [--screenshot FILE.png]\n"
+                 "                  [--kernel DIR] [--memory-limit MB] [PAGE.cmml | FOLDER]\n");
     return 2;
   }
   StartupOptions startup;
@@ -126,28 +181,45 @@ int RunPlay(std::span<char*> args) {
   startup.programFolder = *search.folder;
   tools::SetEchoToConsole(false);
 
-  // Until the window arrives, a run without --headless plays in real time
-  // without showing anything.
   VirtualClock virtualClock;
   RealClock realClock;
   Clock& clock = options.headless ? static_cast<Clock&>(virtualClock) : realClock;
   SetCurrentClock(&clock);
-  HeadlessWindow window;
-  FrameLoop loop(clock, window);
-  if (!StartKernel(startup, window, loop)) return 1;
-
-  // On the virtual clock every idle call is one frame interval; on the real
-  // clock frames are counted by the time that passed.
-  const double start = clock.NowMs();
-  for (long call = 0;; ++call) {
-    if (options.frames >= 0) {
-      double elapsedFrames = (clock.NowMs() - start) / FramePeriodMs();
-      if ((options.headless ? call : static_cast<long>(elapsedFrames)) >= options.frames) break;
+  MainScreen screen;
+  FrameLoop loop(clock, screen);
+  MainWindow window(screen, loop);
+  device::SdlInputSource input;
+  if (!options.headless) {
+    std::string error;
+    if (!window.Open(options.fullScreen, &error)) {
+      std::fprintf(stderr, "vorda play: %s (use --headless to play without a window)\n", error.c_str());
+      return 1;
     }
-    bool idle = loop.IdleCall();
-    if (idle && !options.headless) clock.Sleep(1);
+    device::SetCurrentInputSource(&input);
   }
+  if (!StartKernel(startup, screen, loop)) return 1;
+
+  if (options.headless)
+    PlayHeadless(loop, options.frames);
+  else
+    PlayInWindow(window, screen, loop, clock, options.frames);
+
   std::fflush(stdout);
+  if (!options.screenshot.empty()) {
+    std::string error;
+    if (!screen.SaveScreenshot(options.screenshot, &error)) {
+      std::fprintf(stderr, "vorda play: the screenshot was not saved: %s\n", error.c_str());
+      return 1;
+    }
+  }
+  if (!options.windowShot.empty() && !options.headless) {
+    std::string error;
+    if (!window.SaveWindowShot(options.windowShot, &error)) {
+      std::fprintf(stderr, "vorda play: the window shot was not saved: %s\n", error.c_str());
+      return 1;
+    }
+  }
+  device::SetCurrentInputSource(nullptr);
   if (PageRun().compileFailed) return 1;
   return RunTimeErrorCount() > 0 ? 2 : 0;
 }

@@ -2,14 +2,15 @@
 
 #include <exception>
 
-#include "device/clock.h"
-#include "kernel/game_window.h"
+#include "platform/clock.h"
+#include "screen/game_window.h"
 #include "kernel/pages.h"
 #include "resources/system_natives.h"
 #include "runtime/globals.h"
 #include "runtime/interpreter.h"
 #include "runtime/process.h"
 #include "runtime/statistics.h"
+#include "screen/sprite_targets.h"
 #include "tools/report/messages.h"
 #include "tools/report/system_log.h"
 
@@ -88,16 +89,18 @@ void FrameLoop::RunningPath() {
 
 void FrameLoop::RunFrames(int32_t due) {
   drawFrame_ = false;
+  Targets().drawFrame = false;
   for (int32_t left = due; left >= 1; --left) {
     bool last = left == 1;
     drawFrame_ = last;
+    Targets().drawFrame = last;
     SetGlobal("$_doDraw", TValue::Int(last ? 1 : 0));
     if (last) window_.ClearDisplayList();
     if (TProcess* root = PageRun().root) Run(root, kDefaultSliceSteps);
     // A page switch ends the frames at once; when that happens before the
     // last frame, nothing is drawn.
     if (PageRequestPending()) {
-      if (!last) drawFrame_ = false;
+      if (!last) drawFrame_ = Targets().drawFrame = false;
       break;
     }
     ++framesRun_;

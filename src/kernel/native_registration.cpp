@@ -2,6 +2,8 @@
 
 #include "kernel/page_natives.h"
 #include "kernel/stand_in_natives.h"
+#include "screen/main_screen.h"
+#include "screen/screen_natives.h"
 #include "resources/resource_natives.h"
 #include "resources/resource_tree.h"
 #include "resources/system_natives.h"
@@ -24,15 +26,16 @@ void RegisterAllNatives() {
   using namespace stand_ins;
   // The core classes and the window's, in start-up's first round.
   for (const NativeGroup* group :
-       {&ArrayNatives(), &ObjectNatives(), &ResourceObjectNatives(), &StringNatives(), &ProcessNatives(),
-        &SpriteNatives(), &CharNatives(), &PageNatives(), &ProjectManagerNatives(), &WindowNatives()})
+       {&ArrayNatives(), &ObjectNatives(), &ResourceObjectNatives(), &ScreenObjectNatives(), &StringNatives(),
+        &ProcessNatives(), &vorda::SpriteNatives(), &CharNatives(), &PageNatives(), &ProjectManagerNatives(),
+        &vorda::WindowNatives()})
     Bind(*group);
   // The further groups, in their order.
   for (const NativeGroup* group :
        {&CmmlNatives(), &CustomResourceNatives(), &BuiltInResourceNatives(), &ResourceStreamNatives(), &SoundNatives(),
-        &JoyStickNatives(), &PanelNatives(), &AbstractHashtableNatives(), &HashtableNatives(),
+        &vorda::JoyStickNatives(), &PanelNatives(), &AbstractHashtableNatives(), &HashtableNatives(),
         &LightHashtableNatives(), &InputBoxNatives(), &SelectBoxNatives(), &TextEditorNatives(), &RankingNatives(),
-        &SystemNatives(), &FileStreamNatives(), &MouseManagerNatives()})
+        &SystemNatives(), &FileStreamNatives(), &vorda::MouseManagerNatives()})
     Bind(*group);
   // There is no root process yet: the page generation comes last.
   Bind(BootNatives());

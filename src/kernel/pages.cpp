@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "kernel/frame_loop.h"
-#include "kernel/game_window.h"
+#include "screen/game_window.h"
 #include "platform/file_system.h"
 #include "resources/global_value.h"
 #include "resources/page_files.h"
@@ -14,6 +14,7 @@
 #include "resources/resource_factory.h"
 #include "resources/resource_list.h"
 #include "resources/resource_tree.h"
+#include "screen/pattern_resource.h"
 #include "runtime/classes/class_directory.h"
 #include "runtime/classes/class_record.h"
 #include "runtime/globals.h"
@@ -139,9 +140,7 @@ int32_t LoadPage(const std::string& requested) {
     throw;
   }
 
-  int32_t patterns = 0;
-  if (TResource* pagePatterns = RootResource() ? RootResource()->Lookup("usr.patterns") : nullptr)
-    patterns = pagePatterns->Initialize() ? 1 : 0;
+  int32_t patterns = LoadPagePatterns();
   DeclareScreenGlobals();
   g_window->Show();
   if (state.pageReady) state.noPageRunning = false;
@@ -160,6 +159,7 @@ void ResetAll() {
 
 void RunPage(const std::string& path) {
   ClearLastReportedMessage();
+  g_window->SetFollowWindowSize(false);
   try {
     tools::PrintLine("---LoadPage--");
     LoadPage(path);
@@ -184,7 +184,10 @@ void StartDesign() {
   g_window->ShowBusy(false);
   ResetRun();
   try {
-    if (StartRoot("design")) PageRun().designMode = true;
+    if (StartRoot("design")) {
+      PageRun().designMode = true;
+      g_window->SetFollowWindowSize(true);
+    }
   } catch (const std::exception& error) {
     tools::ReportError(error.what(), nullptr, true);
   }

@@ -7,9 +7,12 @@
 
 #include "compiler/source_evaluation.h"
 #include "kernel/frame_loop.h"
-#include "kernel/game_window.h"
+#include "screen/game_window.h"
 #include "kernel/native_registration.h"
 #include "kernel/pages.h"
+#include "screen/input_hooks.h"
+#include "screen/main_screen.h"
+#include "screen/pattern_resource.h"
 #include "platform/file_system.h"
 #include "resources/class_sources.h"
 #include "resources/page_files.h"
@@ -62,8 +65,28 @@ void SetProjectHooks() {
   hooks.setPauseDisabled = [](bool on) {
     if (FrameLoop* loop = CurrentFrameLoop()) loop->pauseDisabled = on;
   };
+  hooks.setKeysOffWhileInactive = [](bool on) { CurrentInputHooks().keysOffWhileInactive = on; };
   TPrjManager::Instance().SetHooks(std::move(hooks));
 }
+
+// What the main screen reads of the kernel's state, and the frame loop call
+// a drag of the mouse runs at once.
+void SetScreenHooks(GameWindow& window) {
+  auto* screen = dynamic_cast<MainScreen*>(&window);
+  if (!screen) return;
+  ScreenHooks hooks;
+  hooks.kernelReady = [] { return g_state.kernelReady; };
+  hooks.booting = [] { return g_state.booting; };
+  hooks.noPageRunning = [] { return PageRun().noPageRunning; };
+  hooks.designMode = [] { return PageRun().designMode; };
+  hooks.runIdleCall = [] {
+    if (FrameLoop* loop = CurrentFrameLoop()) loop->IdleCall();
+  };
+  screen->SetHooks(std::move(hooks));
+}
+
+// What the input natives read of the kernel.
+void SetInputHooks() { CurrentInputHooks().designMode = [] { return PageRun().designMode; }; }
 
 // Step 14: every file of the kernel tree, in order of first visit, and the
 // hash over them.
@@ -92,6 +115,7 @@ bool SystemStart() {
 
   InstallResourceServices();
   InstallCompiler();
+  RegisterPatternTag();
   try {
     g_root = LoadResourceFile(folder + "\\kernel\\resource.vordares");
   } catch (const EInOutError&) {
@@ -118,6 +142,8 @@ bool SystemStart() {
     Kernel().arrayListIndex = array->Members().FindSymbol(Intern("_x"), hint);
   }
   RegisterAllNatives();
+  // 13: the kernel's sprite sheets.
+  MakeKernelPatternsReady();
   EnumerateKernelFiles();
   // Modules: the kernel's "modules" list is loaded with the library; module
   // libraries are not loaded by this kernel yet, and an empty or missing
@@ -164,6 +190,8 @@ bool StartKernel(const StartupOptions& options, GameWindow& window, FrameLoop& l
   SetPageWindow(&window);
   SetCurrentFrameLoop(&loop);
   SetProjectHooks();
+  SetScreenHooks(window);
+  SetInputHooks();
   g_state = StartupState{};
   g_state.booting = true;
   // 4 and 5.

@@ -43,11 +43,16 @@ void CollectSetUp(TGenIterator& iterator, const TGenerator& generator, const TRT
   }
 }
 
+// The script's first statement, which holds the hash code of the page file
+// the script was made from.
+std::string HashStatement() {
+  return "$_hashCode=getPageHashCode()-(" + std::to_string(static_cast<int32_t>(PageHash(CurrentPagePath()))) + ");";
+}
+
 // The script of the current page, built from the page's generators.
 std::string BuildPageScript() {
   TGenIterator iterator;
-  iterator.collector.AddStatement("$_hashCode=getPageHashCode()-(" +
-                                  std::to_string(static_cast<int32_t>(PageHash(CurrentPagePath()))) + ");");
+  iterator.collector.AddStatement(HashStatement());
   iterator.collector.AddStatement("if (!$_design_mode) { for (p in $procs) p.kill();} $chars.clear();");
   TResource* root = RootResource();
   if (TResource* page = root ? root->Find("usr") : nullptr) {
@@ -89,7 +94,11 @@ void GeneratePage() {
       return;
     }
     text = std::move(*read.text);
-  } else {
+  }
+  // A kept script is used only while the page file is the one it was made
+  // from: a page edited since then would otherwise bring back its old
+  // objects.
+  if (text.empty() || text.find("\n" + HashStatement() + "\r\n") == std::string::npos) {
     tools::PrintLine(tools::Translate("Page Reconstruction"));
     text = BuildPageScript();
     // A temporary folder that cannot be written costs only the reuse: the

@@ -2,7 +2,8 @@
 // become one script (the page-reconstruction script) that creates every
 // object, assigns the saved globals and fields, ties each object to its
 // generator and shows it. The script is kept in the temporary folder under a
-// name derived from the page's path; once written it is reused as it is.
+// name derived from the page's path, and reused while the page file is the
+// one it was made from (its first statement holds the page's hash code).
 #pragma once
 
 #include <string>

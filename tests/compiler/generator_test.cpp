@@ -109,21 +109,30 @@ TEST_F(GeneratorTest, APagesGeneratorsBecomeOneScriptThatBuildsItsObjects) {
   EXPECT_EQ(NativeOf(*generatorField), Generator("usr.gen.$hero"));
 }
 
-TEST_F(GeneratorTest, AnExistingScriptIsRunAsItIsWhenThePageChanged) {
+// The kept script is reused while the page file is unchanged; a page edited
+// since gets a new one (its old objects never come back).
+TEST_F(GeneratorTest, AKeptScriptServesOnlyThePageItWasMadeFrom) {
   LoadPage();
   GeneratePage();
   std::string script = ReadFile(PageScriptFile());
+
+  LoadPage();
+  printed.clear();
+  logged.clear();
+  GeneratePage();
+  EXPECT_EQ(ReadFile(PageScriptFile()), script);
+  EXPECT_EQ(std::count(logged.begin(), logged.end(), "Page Reconstruction"), 0);
+  EXPECT_EQ(printed, (std::vector<std::string>{"clear", "generated hero Sir 10", "add hero Sir 10"}));
 
   Write("game/stage.cmml", Page("  <generator className=\"Hero\" name=\"$hero\" inst_hp=\"99\"/>\r\n"));
   LoadPage();
   printed.clear();
   logged.clear();
   GeneratePage();
-  EXPECT_EQ(ReadFile(PageScriptFile()), script);
-  EXPECT_EQ(printed, (std::vector<std::string>{"clear", "generated hero Sir 10", "add hero Sir 10"}));
-  EXPECT_EQ(std::count(logged.begin(), logged.end(), "Page Reconstruction"), 0);
-  // The hash code it was written with tells that the page is another one.
-  EXPECT_NE(Global("$_hashCode"), "0");
+  EXPECT_NE(ReadFile(PageScriptFile()), script);
+  EXPECT_EQ(std::count(logged.begin(), logged.end(), "Page Reconstruction"), 1);
+  EXPECT_EQ(printed, (std::vector<std::string>{"clear", "generated hero  99", "add hero  99"}));
+  EXPECT_EQ(Global("$_hashCode"), "0");
 }
 
 TEST_F(GeneratorTest, SavingWritesTheObjectsStateBackAndReadsBackUnchanged) {

@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "device/clock.h"
-#include "kernel/game_window.h"
+#include "platform/clock.h"
+#include "screen/game_window.h"
 #include "kernel/pages.h"
 #include "resources/project_manager.h"
 #include "runtime/runtime_fixture.h"

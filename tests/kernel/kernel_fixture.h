@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "device/clock.h"
+#include "platform/clock.h"
 #include "kernel/frame_loop.h"
-#include "kernel/game_window.h"
+#include "screen/game_window.h"
 #include "kernel/pages.h"
 #include "kernel/startup.h"
 #include "resources/paths.h"

@@ -15,7 +15,6 @@ namespace vorda::natives {
 
 // ---- root class: general (object_natives.cpp) ----
 VORDA_NATIVE(Print);
-VORDA_NATIVE(Pset);
 VORDA_NATIVE(Suspend);
 VORDA_NATIVE(CurrentProcess);
 VORDA_NATIVE(GetGlobal);
@@ -24,7 +23,6 @@ VORDA_NATIVE(NativeGcMark);
 VORDA_NATIVE(BreakExec);
 VORDA_NATIVE(CurrentFunc);
 VORDA_NATIVE(ErrorValue);
-VORDA_NATIVE(SetMapPat);
 VORDA_NATIVE(GetTime);
 VORDA_NATIVE(InitResource);
 VORDA_NATIVE(GetResource);
@@ -61,12 +59,10 @@ VORDA_NATIVE(Sqrt);
 VORDA_NATIVE(ValueOf);
 
 // ---- stand-ins for subsystems not built yet (stand_ins_natives.cpp) ----
-VORDA_NATIVE(GetKey);
 VORDA_NATIVE(FileExists);
 VORDA_NATIVE(MoveFile);
 VORDA_NATIVE(DeleteFile);
 VORDA_NATIVE(Refresh);
-VORDA_NATIVE(SetAdjust);
 
 // ---- Array (array_natives.cpp); argument 1 is the element list ----
 VORDA_NATIVE(ListInit);

@@ -12,8 +12,6 @@ using namespace natives;
 
 constexpr NativeEntry kObject[] = {
     {"print", Print},
-    {"getkey", GetKey},
-    {"pset", Pset},
     {"suspend", Suspend},
     {"currentProcess", CurrentProcess},
     {"getGlobal", GetGlobal},
@@ -34,8 +32,6 @@ constexpr NativeEntry kObject[] = {
     {"currentFunc", CurrentFunc},
     {"_n_refresh", Refresh},
     {"_n_errorValue", ErrorValue},
-    {"setMapPat", SetMapPat},
-    {"setAdjust", SetAdjust},
     {"getTime", GetTime},
     {"_n_randomize", Randomize},
     {"rnd", Rnd},

@@ -3,7 +3,7 @@
 // the natives that have no effect.
 #include <exception>
 
-#include "device/clock.h"
+#include "platform/clock.h"
 #include "runtime/collector.h"
 #include "runtime/natives/core_natives.h"
 #include "runtime/classes/function.h"
@@ -22,8 +22,6 @@ void Print(TValue* p, int32_t argc, int32_t) {
   if (TProcess* process = CurrentProcessForNatives()) trace = process->Trace();
   tools::PrintLine(ToText(Arg(p, 1)), trace);
 }
-
-void Pset(TValue*, int32_t, int32_t) {}
 
 void Suspend(TValue*, int32_t, int32_t) {
   if (TProcess* process = CurrentProcessForNatives()) process->Suspend();
@@ -63,8 +61,6 @@ void CurrentFunc(TValue* p, int32_t, int32_t) {
 }
 
 void ErrorValue(TValue* p, int32_t, int32_t) { SetError(*p, 0); }
-
-void SetMapPat(TValue*, int32_t, int32_t) {}
 
 // The program's clock (the virtual one in a headless run, so a game's timing
 // is the same on every machine), in whole milliseconds.

@@ -1,14 +1,11 @@
 // Stand-ins for natives of the root class whose substance belongs to
-// subsystems not built yet: input, files, sprites and sound. Each keeps the arity rule and answers a
+// subsystems not built yet: files and sound. Each keeps the arity rule and answers a
 // neutral value (0, or the receiver) without any other effect. STAND-IN:
 // every routine in this file is replaced by the subsystem that owns it.
 #include "runtime/natives/core_natives.h"
 #include "runtime/native_interface.h"
 
 namespace vorda::natives {
-
-// STAND-IN (input): no key is ever held; without an argument nothing to clear.
-void GetKey(TValue* p, int32_t, int32_t) { SetInt(*p, 0); }
 
 // STAND-IN (files): no file is found, moved or deleted.
 void FileExists(TValue* p, int32_t argc, int32_t) {
@@ -26,8 +23,5 @@ void DeleteFile(TValue* p, int32_t argc, int32_t) {
 
 // STAND-IN (sound): no sound component to tick.
 void Refresh(TValue*, int32_t, int32_t) {}
-
-// STAND-IN (sprites): no drawing adjust offset to set.
-void SetAdjust(TValue*, int32_t, int32_t) {}
 
 }  // namespace vorda::natives

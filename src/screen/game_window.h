@@ -1,8 +1,9 @@
 // What the kernel asks of the main window: being created and laid out, its
-// caption, the busy indicator, the sprites it shows and drawing them. The
-// screen layer provides the window; without one (headless runs, tests)
-// HeadlessWindow answers: nothing is shown, and what scripts can read about
-// the window ("$windowX", "$fullScreen") reads as a window at 0,0.
+// caption, the busy indicator, the sprites it shows and drawing them, and
+// what scripts read about it. MainScreen (main_screen.h) is the window's
+// logic, drawing into memory; the app's window shows what it draws.
+// HeadlessWindow answers for a kernel that draws nothing at all (tests of
+// the kernel alone): nothing is shown, and the window reads as one at 0,0.
 #pragma once
 
 #include <cstdint>
@@ -32,10 +33,12 @@ class GameWindow {
   virtual int32_t X() const { return 0; }
   virtual int32_t Y() const { return 0; }
   virtual bool FullScreen() const { return false; }
-  virtual bool Headless() const { return true; }
+  // Page loading clears it for execute mode and sets it for design mode:
+  // whether the window's size sets the script's screen size.
+  virtual void SetFollowWindowSize(bool follow) { (void)follow; }
 };
 
-// The window of a run without a display.
+// A window that shows and draws nothing.
 class HeadlessWindow final : public GameWindow {};
 
 }  // namespace vorda

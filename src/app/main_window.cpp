@@ -1,0 +1,322 @@
+#include "app/main_window.h"
+
+#include <SDL.h>
+#include <imgui.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "device/image_file.h"
+#include "kernel/frame_loop.h"
+#include "kernel/pages.h"
+#include "kernel/startup.h"
+#include "platform/clock.h"
+#include "platform/file_system.h"
+#include "platform/text_encoding.h"
+#include "resources/paths.h"
+#include "resources/project_manager.h"
+#include "resources/settings.h"
+#include "screen/input_hooks.h"
+#include "tools/report/messages.h"
+
+namespace vorda::app {
+namespace {
+
+enum class Command {
+  None,  // an item this kernel does not carry out: shown disabled
+  Exit,
+  PauseResume,
+  Debug,
+  Sound,
+  MethodA,
+  MethodB,
+  MethodC,
+  StatusBar,
+  CodeCompletion,
+  Full,
+  SoundCalibration,
+  Language,
+  HelpTopPage,
+  WebPage,
+  About,
+};
+
+struct MenuItem {
+  const char* caption;   // the English caption, the message table's key
+  const char* shortcut;  // shown beside it, or nullptr
+  Command command;
+  bool hidden;           // made but not shown, as at the window's creation
+  int32_t submenu = 0;   // Drawing Method: its three items follow
+};
+
+struct Menu {
+  const char* caption;
+  bool hidden;
+  std::vector<MenuItem> items;
+};
+
+// The menus, in order; captions are translated when drawn.
+const std::vector<Menu>& Menus() {
+  static const std::vector<Menu> menus = {
+      {"&File", true,
+       {{"Main Menu", nullptr, Command::None, false},
+        {"&New Project", nullptr, Command::None, true},
+        {"Add new page to the project", nullptr, Command::None, false},
+        {"&Open Page/Project", nullptr, Command::None, true},
+        {"&Save Page", nullptr, Command::None, true},
+        {"Save &as..", nullptr, Command::None, true},
+        {"Deploy(&R)", nullptr, Command::None, true},
+        {"E&xit", nullptr, Command::Exit, false}}},
+      {"&File", false, {{"E&xit", nullptr, Command::Exit, false}}},
+      {"&Object", false,
+       {{"&New", nullptr, Command::None, false},
+        {"Cut(&X)", "Ctrl+X", Command::None, false},
+        {"&Copy", "Ctrl+C", Command::None, false},
+        {"&Paste", "Ctrl+V", Command::None, false},
+        {"&Rename", nullptr, Command::None, false},
+        {"&Delete", "Delete", Command::None, false}}},
+      {"&Run", false,
+       {{"&Run", "F9", Command::None, false},
+        {"&Pause/Resume", "F3", Command::PauseResume, false},
+        {"&Stop", "F2", Command::None, true},
+        {"&Debug", "Ctrl+F10", Command::Debug, false}}},
+      {"&Window", true,
+       {{"Frame Manager", nullptr, Command::None, false},
+        {"&Class", nullptr, Command::None, false},
+        {"Object &Inspector", nullptr, Command::None, false},
+        {"&Editor", nullptr, Command::None, false},
+        {"&Templates", nullptr, Command::None, false},
+        {"Glyph(&P)", nullptr, Command::None, false},
+        {"Create a new &Map", nullptr, Command::None, false},
+        {"&Satellite", nullptr, Command::None, false},
+        {"&BGM/SE", nullptr, Command::None, false},
+        {"&Global Variable", nullptr, Command::None, false},
+        {"Debug(&X)", nullptr, Command::None, false},
+        {"Load Average", nullptr, Command::None, false},
+        {"C&onsole", "Ctrl+F11", Command::None, false},
+        {"&Ranking on the Net", nullptr, Command::None, false},
+        {"Memcard", nullptr, Command::None, false},
+        {"&Debug", "Ctrl+F10", Command::Debug, false}}},
+      {"&Options", false,
+       {{"&Sound", nullptr, Command::Sound, false},
+        {"&Drawing Method", nullptr, Command::None, false, 3},
+        {"&A", nullptr, Command::MethodA, false},
+        {"&B", nullptr, Command::MethodB, false},
+        {"&C", nullptr, Command::MethodC, false},
+        {"Show Status &Bar", nullptr, Command::StatusBar, false},
+        {"&Code completion", nullptr, Command::CodeCompletion, true},
+        {"Full", nullptr, Command::Full, false},
+        {"Save Window State", nullptr, Command::None, false},
+        {"Sound Calibration", nullptr, Command::SoundCalibration, false},
+        {"Language..", nullptr, Command::Language, false}}},
+      {"&Help", false,
+       {{"&Help top page", "F1", Command::HelpTopPage, false},
+        {"&Find", "Ctrl+Q", Command::None, false},
+        {"&Vorda Web Page", nullptr, Command::WebPage, false},
+        {"About..", nullptr, Command::About, false}}},
+  };
+  return menus;
+}
+
+// A caption as ImGui shows it: translated, in UTF-8, without the "&" that
+// marks the access key ("Cut(&X)" shows "Cut(X)").
+std::string Caption(const char* english) {
+  std::string text = platform::SjisToUtf8(tools::Translate(english));
+  std::string shown;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (text[i] != '&') shown += text[i];
+  return shown;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(MainScreen& screen, FrameLoop& loop) : screen_(screen), loop_(loop) {}
+
+bool MainWindow::Open(bool fullScreen, std::string* error) {
+  fullScreen_ = fullScreen;
+  open_ = display_.Open("Vorda System", screen_.ClientWidth(), screen_.DrawingHeight(), fullScreen, error);
+  if (!open_) return false;
+  // The bars take the height ImGui's font needs, known once it drew a frame.
+  display_.PresentAgain(nullptr);
+  menuHeight_ = fullScreen ? 0 : static_cast<int32_t>(ImGui::GetFrameHeight());
+  statusHeight_ = fullScreen || !statusBar_ ? 0 : static_cast<int32_t>(ImGui::GetFrameHeight());
+  display_.SetBars(menuHeight_, statusHeight_);
+  screen_.SetPresenter(this);
+  screen_.SetFullScreen(fullScreen);
+  // Where the game screen lies, for the cursor natives.
+  InputHooks& input = CurrentInputHooks();
+  input.applicationActive = [this] { return display_.Active(); };
+  input.fullScreen = [this] { return fullScreen_; };
+  input.centringOffset = [this] { return screen_.CentringOffset(); };
+  input.clientOrigin = [this] {
+    int32_t x = 0, y = 0;
+    display_.Position(x, y);
+    return Point{x, y + menuHeight_};
+  };
+  return true;
+}
+
+bool MainWindow::Pump(int32_t waitMs) {
+  device::DisplayEvents events;
+  events.quit = [this] { quit_ = true; };
+  events.resized = [this](int32_t width, int32_t height) { screen_.Resized(width, height); };
+  events.moved = [this](int32_t x, int32_t y) { screen_.Moved(x, y); };
+  events.mouseDown = [this](int32_t x, int32_t y, bool left, bool right) { screen_.MouseDown(x, y, left, right); };
+  events.mouseMove = [this](int32_t x, int32_t y, bool left, bool right) { screen_.MouseMove(x, y, left, right); };
+  events.mouseUp = [this](bool left, bool right) { screen_.MouseUp(left, right); };
+  events.keyDown = [this](int32_t key, bool ctrl) { KeyDown(key, ctrl); };
+  display_.PollEvents(events, waitMs);
+  return !quit_;
+}
+
+void MainWindow::RefreshUi() {
+  display_.PresentAgain([this] { DrawUi(); });
+}
+
+void MainWindow::KeyDown(int32_t key, bool ctrl) {
+  if (key == SDLK_F3) TogglePause();
+  if (key == SDLK_F1) OpenHelp();
+  // Ctrl+F10 shows the debugger window, which comes with the development tools.
+  (void)ctrl;
+}
+
+void MainWindow::TogglePause() {
+  if (Startup().booting || loop_.pauseDisabled || PageRun().designMode) return;
+  loop_.autoRun = !loop_.autoRun;
+}
+
+void MainWindow::OpenHelp() {
+  const std::string& help = Startup().helpFile;
+  if (help.empty()) return;
+  std::string native = ToNativePath(help);
+  bool exists = platform::FindPathIgnoringCase(native).has_value();
+  if (exists && !(help.size() >= 4 && help.compare(help.size() - 4, 4, ".hlp") == 0))
+    SDL_OpenURL(("file://" + native).c_str());
+  else if (!exists && help.find("http://") != std::string::npos)
+    SDL_OpenURL(help.c_str());
+}
+
+void MainWindow::DrawUi() {
+  if (!fullScreen_) DrawMenus();
+  if (statusBar_ && !fullScreen_) DrawStatusBar();
+}
+
+void MainWindow::DrawMenus() {
+  if (!ImGui::BeginMainMenuBar()) return;
+  for (const Menu& menu : Menus()) {
+    if (menu.hidden) continue;
+    if (!ImGui::BeginMenu(Caption(menu.caption).c_str())) continue;
+    for (size_t i = 0; i < menu.items.size(); ++i) {
+      const MenuItem& item = menu.items[i];
+      if (item.hidden) continue;
+      if (item.submenu > 0) {
+        if (ImGui::BeginMenu(Caption(item.caption).c_str())) {
+          for (int32_t k = 1; k <= item.submenu; ++k) {
+            const MenuItem& choice = menu.items[i + k];
+            auto method = static_cast<DrawMethod>(static_cast<int32_t>(choice.command) -
+                                                  static_cast<int32_t>(Command::MethodA) + 1);
+            if (ImGui::MenuItem(Caption(choice.caption).c_str(), nullptr, screen_.Method() == method))
+              screen_.SetMethod(method);
+          }
+          ImGui::EndMenu();
+        }
+        i += static_cast<size_t>(item.submenu);
+        continue;
+      }
+      bool checked = (item.command == Command::Sound && soundEnabled_) ||
+                     (item.command == Command::StatusBar && statusBar_) ||
+                     (item.command == Command::Full && fullScreen_);
+      if (!ImGui::MenuItem(Caption(item.caption).c_str(), item.shortcut, checked, item.command != Command::None))
+        continue;
+      switch (item.command) {
+        case Command::Exit:
+          quit_ = true;
+          break;
+        case Command::PauseResume:
+          TogglePause();
+          break;
+        case Command::Sound:
+          soundEnabled_ = !soundEnabled_;
+          break;
+        case Command::StatusBar:
+          statusBar_ = !statusBar_;
+          statusHeight_ = statusBar_ ? static_cast<int32_t>(ImGui::GetFrameHeight()) : 0;
+          display_.SetBars(menuHeight_, statusHeight_);
+          SetSetting("statusBar", statusBar_ ? "1" : "0");
+          break;
+        case Command::HelpTopPage:
+          OpenHelp();
+          break;
+        case Command::WebPage:
+          // The address is a setting; without one there is nothing to open.
+          if (!GetSetting("webPage").empty()) SDL_OpenURL(GetSetting("webPage").c_str());
+          break;
+        default:
+          // Debug, Full, Sound Calibration, Language.. and About.. come with
+          // the tools and dialogs that carry them out.
+          break;
+      }
+    }
+    ImGui::EndMenu();
+  }
+  ImGui::EndMainMenuBar();
+}
+
+void MainWindow::DrawStatusBar() {
+  const ImGuiViewport* viewport = ImGui::GetMainViewport();
+  float height = ImGui::GetFrameHeight();
+  ImGui::SetNextWindowPos(ImVec2(viewport->Pos.x, viewport->Pos.y + viewport->Size.y - height));
+  ImGui::SetNextWindowSize(ImVec2(viewport->Size.x, height));
+  ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoMove |
+                           ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing;
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(6, 2));
+  if (ImGui::Begin("##status", nullptr, flags)) {
+    double now = CurrentClock().NowMs();
+    if (now - lastFpsTime_ >= 1000) {
+      framesPerSecond_ = (loop_.FramesRun() - lastFpsFrames_) * 1000.0 / (now - lastFpsTime_);
+      lastFpsTime_ = now;
+      lastFpsFrames_ = loop_.FramesRun();
+    }
+    ImGui::Text("%.1f fps", framesPerSecond_);
+    ImGui::SameLine(110);
+    ImGui::TextUnformatted(loop_.FrameHistory().c_str());
+    ImGui::SameLine(220);
+    std::string page = TPrjManager::Instance().CurrentPageName();
+    ImGui::TextUnformatted(platform::SjisToUtf8(page).c_str());
+  }
+  ImGui::End();
+  ImGui::PopStyleVar();
+}
+
+void MainWindow::Present(const Surface& frame, Rect client, Rect destination) {
+  device::FrameImage image;
+  image.pixels = frame.Pixels();
+  image.pitch = frame.Width();
+  image.left = client.left;
+  image.top = client.top;
+  image.width = client.Width();
+  image.height = client.Height();
+  image.destinationX = destination.left;
+  image.destinationY = destination.top;
+  image.destinationWidth = destination.Width();
+  image.destinationHeight = destination.Height();
+  display_.Present(image, [this] { DrawUi(); });
+}
+
+void MainWindow::ResizeClient(int32_t width, int32_t height) { display_.SetGameAreaSize(width, height); }
+
+void MainWindow::MoveWindow(int32_t x, int32_t y) { display_.SetPosition(x, y); }
+
+void MainWindow::SetCaption(const std::string& utf8Caption) { display_.SetTitle(utf8Caption); }
+
+bool MainWindow::IsActive() const { return display_.Active(); }
+
+void MainWindow::DisplaySize(int32_t& width, int32_t& height) const { display_.DisplaySize(width, height); }
+
+bool MainWindow::SaveWindowShot(const std::string& nativePath, std::string* error) {
+  device::Image image;
+  if (!display_.ReadBack(image.pixels, image.width, image.height, [this] { DrawUi(); })) return false;
+  return device::SaveImageFile(image, nativePath, error);
+}
+
+}  // namespace vorda::app

@@ -1,0 +1,35 @@
+// What the input natives need to know from the layers above, set by them at
+// start-up (never included from here): whether the page runs in design mode
+// and whether keys read as released while the program is inactive (the
+// project parameter "deactivation_disablekey"), from the kernel; whether
+// the program is the active one, where the game screen's client area lies
+// on the screen, and full screen with its centring offsets, from the main
+// window. Unset hooks answer: not design mode, active, windowed at (0, 0).
+#pragma once
+
+#include <functional>
+
+#include "screen/geometry.h"
+
+namespace vorda {
+
+struct InputHooks {
+  std::function<bool()> designMode;
+  bool keysOffWhileInactive = false;
+  std::function<bool()> applicationActive;
+  std::function<bool()> fullScreen;
+  // The top-left corner of the window's client area in screen coordinates.
+  std::function<Point()> clientOrigin;
+  // Where the game screen starts on the display in full screen.
+  std::function<Point()> centringOffset;
+
+  bool DesignMode() const { return designMode && designMode(); }
+  bool ApplicationActive() const { return !applicationActive || applicationActive(); }
+  bool FullScreen() const { return fullScreen && fullScreen(); }
+  // Where the game screen's (0, 0) is on the screen.
+  Point ScreenOrigin() const;
+};
+
+InputHooks& CurrentInputHooks();
+
+}  // namespace vorda

@@ -1,0 +1,74 @@
+#include "screen/pattern_resource.h"
+
+#include "platform/file_system.h"
+#include "resources/paths.h"
+#include "resources/resource_factory.h"
+#include "resources/resource_list.h"
+#include "resources/resource_tree.h"
+#include "resources/sgml.h"
+#include "runtime/globals.h"
+#include "runtime/runtime_error.h"
+#include "screen/pattern_cache.h"
+#include "screen/pattern_list.h"
+#include "tools/report/messages.h"
+#include "tools/report/source_position.h"
+#include "tools/report/system_log.h"
+
+namespace vorda {
+namespace {
+
+// Sheets the kernel's own "patterns" list put first in the pattern list.
+size_t g_kernelSheets = 0;
+
+bool FileExists(const std::string& kernelPath) {
+  return !kernelPath.empty() && platform::FindPathIgnoringCase(ToNativePath(kernelPath)).has_value();
+}
+
+}  // namespace
+
+std::string MissingSheetPath() { return ProgramFolder() + "\\Kernel\\images\\404.bmp"; }
+
+void TCPat::InitPass(TInitContext& context) {
+  if (!GlobalSlot(name)) RaiseRuntimeError(name + tools::Translate(": Invalid name."));
+  SetGlobal(name, TValue::Int(PatternList().Count()));
+  std::string file = sourcePath;
+  if (!FileExists(file)) {
+    tools::ReportError(tools::NativePath(file) + tools::Translate(": No such bmp/png file."), nullptr, true);
+    file = MissingSheetPath();
+  }
+  PatternList().Append(PatCache().MakeAllSpPats(file));
+  ++context.Done;
+}
+
+void TCPat::WriteTags(std::vector<std::string>& lines, const std::string& indent) {
+  lines.push_back(indent + "<cpattern name=\"" + EscapeTagValue(name) + "\" src=\"" +
+                  EscapeTagValue(MakeRelative(sourcePath, BaseDirectory())) + "\"/>");
+}
+
+void RegisterPatternTag() {
+  RegisterTagMaker("cpattern", [](const TSGML&, const std::string&) -> TResource* { return new TCPat(); });
+}
+
+void MakeKernelPatternsReady() {
+  PatternList().Clear();
+  if (TResourceList* kernel = FindList("patterns")) kernel->Initialize();
+  g_kernelSheets = PatternList().SheetCount();
+}
+
+int32_t LoadPagePatterns() {
+  PatternList().KeepSheets(g_kernelSheets);
+  TResourceList* page = FindList("usr.patterns");
+  return page && page->Initialize() ? 1 : 0;
+}
+
+void ReloadAllPatterns() {
+  TResourceList* kernel = FindList("patterns");
+  TResourceList* page = FindList("usr.patterns");
+  if (!kernel || !page) return;
+  PatternList().Clear();
+  kernel->Initialize();
+  g_kernelSheets = PatternList().SheetCount();
+  page->Initialize();
+}
+
+}  // namespace vorda

@@ -1,0 +1,23 @@
+// The natives of the screen: drawing ("classes.scr.Sprite"), the root
+// class's screen and key natives, joysticks ("JoyStick") and the mouse
+// ("MouseManager"). Start-up binds each group to the class it names.
+#pragma once
+
+#include "runtime/natives/native_groups.h"
+
+namespace vorda {
+
+// "classes.scr.Sprite": native_init, native_set, native_setText, _n_setFont,
+// native_textExtent, native_drawLine, native_fillRect, _n_setPolygon,
+// _n_fillPolygon, _n_drawDxSprite, _n_drawMapSprite, _n_drawChip,
+// native_getPWidth, native_getPHeight, native_free.
+const NativeGroup& SpriteNatives();
+// "classes.lang.Object": getkey, setAdjust, pset, setMapPat.
+const NativeGroup& ScreenObjectNatives();
+// "JoyStick": _n_getX, _n_getY, _n_left, _n_right, _n_up, _n_down,
+// _n_getButtons.
+const NativeGroup& JoyStickNatives();
+// "MouseManager": _n_moveCursor, _n_showCursor, _n_refreshXY.
+const NativeGroup& MouseManagerNatives();
+
+}  // namespace vorda

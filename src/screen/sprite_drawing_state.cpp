@@ -1,0 +1,10 @@
+#include "screen/sprite_drawing_state.h"
+
+namespace vorda {
+
+SpriteDrawingState& DrawingState() {
+  static SpriteDrawingState state;
+  return state;
+}
+
+}  // namespace vorda

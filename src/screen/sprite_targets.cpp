@@ -1,0 +1,10 @@
+#include "screen/sprite_targets.h"
+
+namespace vorda {
+
+SpriteTargets& Targets() {
+  static SpriteTargets targets;
+  return targets;
+}
+
+}  // namespace vorda

@@ -1,0 +1,135 @@
+// Sprite sheets as resources: "cpattern" tags give their globals the first
+// pattern numbers, share cut sheets, stand in the kernel's picture for a
+// missing file, write themselves back, and a page's sheets follow the
+// kernel's.
+#include <gtest/gtest.h>
+
+#include "compiler/script_fixture.h"
+#include "resources/paths.h"
+#include "runtime/runtime_error.h"
+#include "screen/pattern_cache.h"
+#include "screen/pattern_list.h"
+#include "screen/pattern_resource.h"
+#include "screen/sheet_files.h"
+#include "tools/report/source_position.h"
+
+namespace vorda::test {
+namespace {
+
+class PatternResourceTest : public ScriptTest {
+ protected:
+  void SetUp() override {
+    ScriptTest::SetUp();
+    RegisterPatternTag();
+    savedBase_ = BaseDirectory();
+    savedProgram_ = ProgramFolder();
+    SetBaseDirectory(ToKernelPath(folder.Path()));
+    SetProgramFolder(ToKernelPath(VORDA_SOURCE_DIR));
+    // Sheets of one, two and three patterns.
+    one = SaveSheet(folder, "one.bmp", PaintSheet(12, 12, {{1, 1, 5, 5}}));
+    two = SaveSheet(folder, "two.bmp", PaintSheet(24, 12, {{1, 1, 5, 5}, {8, 1, 14, 9}}));
+    three = SaveSheet(folder, "three.bmp", PaintSheet(36, 12, {{1, 1, 5, 5}, {8, 1, 14, 9}, {17, 1, 20, 4}}));
+  }
+  void TearDown() override {
+    PatternList().Clear();
+    PatCache().Clear();
+    SetBaseDirectory(savedBase_);
+    SetProgramFolder(savedProgram_);
+    ScriptTest::TearDown();
+  }
+
+  // A list of "cpattern" tags (name, file) added under `parent` as `listName`.
+  TResourceList* AddSheets(const std::string& parent, const std::string& listName,
+                           const std::vector<std::pair<std::string, std::string>>& sheets) {
+    std::string text = "<resourcelist name=\"" + listName + "\">";
+    for (const auto& [name, file] : sheets) text += "<cpattern name=\"" + name + "\" src=\"" + file + "\"/>";
+    auto* list = static_cast<TResourceList*>(ParseTagText(text + "</resourcelist>"));
+    (parent.empty() ? static_cast<TResource*>(root.get()) : FindList(parent))->Add(list);
+    return list;
+  }
+
+  TempDir folder;
+  std::string one, two, three;
+
+ private:
+  std::string savedBase_, savedProgram_;
+};
+
+TEST_F(PatternResourceTest, EachGlobalGetsItsSheetsFirstNumber) {
+  TResourceList* sheets = AddSheets("usr", "patterns", {{"$a", "two.bmp"}, {"$b", "one.bmp"}, {"$c", "three.bmp"}});
+  EXPECT_TRUE(sheets->Initialize());
+  EXPECT_EQ(Global("$a"), "0");
+  EXPECT_EQ(Global("$b"), "2");
+  EXPECT_EQ(Global("$c"), "3");
+  EXPECT_EQ(PatternList().Count(), 6);
+}
+
+TEST_F(PatternResourceTest, TwoResourcesOfOneFileShareItsSheet) {
+  TResourceList* sheets = AddSheets("usr", "patterns", {{"$a", "two.bmp"}, {"$b", "TWO.BMP"}});
+  sheets->Initialize();
+  ASSERT_EQ(PatternList().SheetCount(), 2u);
+  EXPECT_EQ(PatternList().Sheet(0), PatternList().Sheet(1));
+  EXPECT_EQ(Global("$b"), "2");
+}
+
+TEST_F(PatternResourceTest, AMissingFileIsReportedAndTheKernelsPictureTakesItsPlace) {
+  TResourceList* sheets = AddSheets("usr", "patterns", {{"$gone", "gone.png"}, {"$next", "one.bmp"}});
+  sheets->Initialize();
+  std::string missing = ToKernelPath(folder.Path()) + "\\gone.png";
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], tools::NativePath(missing) + ": No such bmp/png file.");
+  ASSERT_EQ(PatternList().SheetCount(), 2u);
+  TPatRects* picture = PatternList().Sheet(0);
+  EXPECT_EQ(picture, PatCache().getWithoutReload(MissingSheetPath()).sheet);
+  // The kernel's picture follows the frame convention: one pattern.
+  ASSERT_EQ(picture->Count(), 1);
+  EXPECT_TRUE(picture->framed);
+  EXPECT_EQ(Global("$next"), "1");
+}
+
+TEST_F(PatternResourceTest, ANameThatIsNoGlobalFailsTheInitialisation) {
+  TResourceList* sheets = AddSheets("usr", "patterns", {{"pat", "one.bmp"}});
+  EXPECT_THROW(sheets->Initialize(), ERuntimeError);
+  EXPECT_EQ(PatternList().SheetCount(), 0u);
+}
+
+TEST_F(PatternResourceTest, WritesAnEmptyTagWithTheFileRelativeToTheBase) {
+  TResourceList* sheets = AddSheets("usr", "patterns", {{"$a", "one.bmp"}});
+  std::vector<std::string> lines;
+  sheets->WriteTags(lines, "");
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1], " <cpattern name=\"$a\" src=\"one.bmp\"/>");
+}
+
+TEST_F(PatternResourceTest, PagesCutTheListBackToTheKernelsSheets) {
+  AddSheets("", "patterns", {{"$k", "two.bmp"}});
+  AddSheets("usr", "patterns", {{"$p", "three.bmp"}, {"$q", "one.bmp"}});
+  // Start-up initialises the whole tree, in as many passes as the classes
+  // need: the kernel's sheets may be appended more than once.
+  FindList("patterns")->Initialize();
+  FindList("patterns")->Initialize();
+  MakeKernelPatternsReady();
+  EXPECT_EQ(PatternList().SheetCount(), 1u);
+
+  for (int load = 0; load < 2; ++load) {
+    EXPECT_EQ(LoadPagePatterns(), 1);
+    EXPECT_EQ(PatternList().SheetCount(), 3u) << load;
+    EXPECT_EQ(Global("$p"), "2");
+    EXPECT_EQ(Global("$q"), "5");
+  }
+  ReloadAllPatterns();
+  EXPECT_EQ(PatternList().SheetCount(), 3u);
+  EXPECT_EQ(Global("$k"), "0");
+  EXPECT_EQ(Global("$q"), "5");
+}
+
+TEST_F(PatternResourceTest, APageWithoutPatternsKeepsTheKernelsOnly) {
+  AddSheets("", "patterns", {{"$k", "two.bmp"}});
+  MakeKernelPatternsReady();
+  AddSheets("usr", "more", {{"$p", "one.bmp"}})->Initialize();
+  EXPECT_EQ(LoadPagePatterns(), 0);
+  EXPECT_EQ(PatternList().SheetCount(), 1u);
+}
+
+}  // namespace
+}  // namespace vorda::test

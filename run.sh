@@ -8,5 +8,5 @@ cmake --build build/release --target vorda
 if [ $# -gt 0 ]; then
   exec build/release/src/app/vorda "$@"
 fi
-# Until the demo game exists, the tour of the language is what it plays.
-exec build/release/src/app/vorda run examples/tour.vorda
+# The example game, in a window (the arrow keys steer the ship).
+exec build/release/src/app/vorda play examples/bounce

@@ -1,12 +1,21 @@
-// A frame of 10,000 sprites through the display list: recorded by the
-// Sprite native as scripts record them, sorted and drawn onto an 800 x 600
-// screen. Once the list's pools have grown, a frame allocates nothing.
+// A frame of 10,000 colour-keyed 32 x 32 sprites through the display list:
+// recorded by the Sprite native as scripts record them, sorted and drawn
+// onto an 800 x 600 screen. Once the list's pools have grown, a frame
+// allocates nothing.
+//
+//   BM_RecordFrame        recording alone (the natives' share)
+//   BM_RecordAndDrawFrame recording, sorting and drawing
+//   BM_MainScreenFrame    the whole frame as the main screen draws it: the
+//                         sprites recorded, then the background filled and
+//                         the list sorted and drawn (MainScreen::DrawAll
+//                         without a window to show it on)
 #include <benchmark/benchmark.h>
 
 #include <array>
 
 #include "runtime/natives/native_groups.h"
 #include "runtime/value.h"
+#include "screen/main_screen.h"
 #include "screen/pattern_list.h"
 #include "screen/screen_natives.h"
 #include "screen/sprite_list.h"
@@ -17,9 +26,9 @@ namespace vorda {
 namespace {
 
 constexpr int kSprites = 10000;
-constexpr int kPatternSide = 16;
+constexpr int kPatternSide = 32;
 
-// A sheet of 16 patterns of 16 x 16, each a filled square with a
+// A sheet of 16 patterns of 32 x 32, each a filled square with a
 // transparent corner.
 class Sheet {
  public:
@@ -97,6 +106,21 @@ void BM_RecordAndDrawFrame(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kSprites);
 }
 BENCHMARK(BM_RecordAndDrawFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_MainScreenFrame(benchmark::State& state) {
+  Sheet sheet;
+  MainScreen screen;
+  screen.Create();
+  screen.SetClientSize(800, 600);
+  SpriteCaller caller{FindNative(SpriteNatives(), "native_set")};
+  for (auto _ : state) {
+    RecordFrame(screen.DisplayList(), caller);
+    screen.DrawAll();
+    benchmark::DoNotOptimize(screen.BackSurface().Pixels());
+  }
+  state.SetItemsProcessed(state.iterations() * kSprites);
+}
+BENCHMARK(BM_MainScreenFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace vorda

@@ -251,9 +251,14 @@ void MainWindow::DrawMenus() {
           // The address is a setting; without one there is nothing to open.
           if (!GetSetting("webPage").empty()) SDL_OpenURL(GetSetting("webPage").c_str());
           break;
+        case Command::Language:
+          // Captions are translated each time the menus are drawn, so they
+          // already follow the message table.
+          break;
         default:
-          // Debug, Full, Sound Calibration, Language.. and About.. come with
-          // the tools and dialogs that carry them out.
+          // Debug, Full, Sound Calibration and About.. come with the
+          // debugger, the display options, the synthesizer's calibration
+          // and the properties window that carry them out.
           break;
       }
     }

@@ -1,0 +1,230 @@
+// The main screen's logic without a window: mouse presses turned into calls
+// on the objects under the pointer, the object menu of design mode, the
+// drawing method natives, full-screen centring, the busy indicator and the
+// screen globals kept in step with the window.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "screen/main_screen.h"
+#include "screen/screen_script_fixture.h"
+#include "screen/sprite_list.h"
+#include "screen/sprite_targets.h"
+
+namespace vorda::test {
+namespace {
+
+// The source of a class of the kernel library.
+std::string ReadLibraryClass(const std::string& relativePath) {
+  std::ifstream file(std::string(VORDA_SOURCE_DIR) + "/" + relativePath, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  EXPECT_FALSE(text.str().empty()) << relativePath;
+  return text.str();
+}
+
+// Records what the screen asks of its window.
+class RecordingPresenter final : public FramePresenter {
+ public:
+  void Present(const Surface&, Rect client, Rect destination) override {
+    ++presented;
+    lastClient = client;
+    lastDestination = destination;
+  }
+  void ResizeClient(int32_t width, int32_t height) override { resizedTo = {width, height}; }
+  void MoveWindow(int32_t x, int32_t y) override { movedTo = {x, y}; }
+  void SetCaption(const std::string& utf8Caption) override { caption = utf8Caption; }
+  bool IsActive() const override { return true; }
+  void DisplaySize(int32_t& width, int32_t& height) const override {
+    width = display.x;
+    height = display.y;
+  }
+
+  int presented = 0;
+  Rect lastClient, lastDestination;
+  Point resizedTo{-1, -1}, movedTo{-1, -1}, display{200, 100};
+  std::string caption;
+};
+
+class MainScreenTest : public ScreenScriptTest {
+ protected:
+  void SetUp() override {
+    ScreenScriptTest::SetUp();
+    CompileWithNatives("Sprite", ReadLibraryClass("kernel/scr/Sprite.vorda"), SpriteNatives());
+    Compile("Hero",
+            "extends Sprite;"
+            "function mouseDown(x, y, l, r) { $downs = $downs + 1; $downX = x; $downY = y; $downRight = r; }");
+    CompileWithNatives("Window", ReadLibraryClass("kernel/lang/Window.vorda"), WindowNatives());
+    screen.SetPresenter(&presenter);
+    screen.SetHooks({[this] { return kernelReady; }, [this] { return noPageRunning; }, [this] { return design; },
+                     [] { return false; }, [] {}, [] {}});
+    screen.Create();
+    Targets().drawFrame = true;
+    ASSERT_EQ(Eval("extends Object; $downs = 0; $emptyDowns = 0;"), 0);
+  }
+  void TearDown() override {
+    screen.ClearDisplayList();
+    ScreenScriptTest::TearDown();
+  }
+
+  void Run(const std::string& statements) { ASSERT_EQ(Eval("extends Object; " + statements), 0) << statements; }
+  int32_t GlobalNumber(const std::string& name) {
+    TResource* global = root->Lookup(name);
+    return global && global->ValueRef() ? ToInt(*global->ValueRef()) : -1;
+  }
+
+  RecordingPresenter presenter;
+  MainScreen screen;
+  bool kernelReady = true, noPageRunning = false, design = false;
+};
+
+TEST_F(MainScreenTest, APressCallsEachObjectUnderThePointerOnce) {
+  // Two overlapping rectangles of one hero, one of another elsewhere.
+  Run("$hero = new Hero(); $hero.rect(0, 0, 20, 20); $hero.rect(5, 5, 25, 25);"
+      "$other = new Hero(); $other.rect(100, 100, 120, 120);");
+  screen.MouseDown(10, 12, true, false);
+  EXPECT_EQ(GlobalNumber("$downs"), 1);
+  EXPECT_EQ(GlobalNumber("$downX"), 10);
+  EXPECT_EQ(GlobalNumber("$downY"), 12);
+  EXPECT_EQ(Global("$_tmp_cur_select"), Global("$hero"));
+}
+
+TEST_F(MainScreenTest, APressOnNothingGoesToTheMouseEventObject) {
+  Compile("Catcher", "extends Object; function onDown(x, y, l, r) { $emptyDowns = $emptyDowns + 1; $downRight = r; }");
+  Run("$hero = new Hero(); $hero.rect(0, 0, 20, 20); $_mouse_event = new Catcher();");
+  screen.MouseDown(300, 300, false, true);
+  EXPECT_EQ(GlobalNumber("$emptyDowns"), 1);
+  EXPECT_EQ(GlobalNumber("$downRight"), 1);
+  EXPECT_EQ(GlobalNumber("$downs"), 0);
+  EXPECT_EQ(GlobalNumber("$_tmp_cur_select"), 0);
+  // Without a mouse event object a press on nothing is harmless.
+  Run("$_mouse_event = 0;");
+  screen.MouseDown(300, 300, true, false);
+  EXPECT_EQ(GlobalNumber("$emptyDowns"), 1);
+}
+
+TEST_F(MainScreenTest, AClickOnAnObjectThatDoesNotListenIsQuiet) {
+  Compile("Scenery", "extends Sprite;");
+  Run("$tree = new Scenery(); $tree.rect(0, 0, 20, 20);");
+  screen.MouseDown(10, 10, true, false);
+  screen.MouseUp(true, false);
+  EXPECT_EQ(Global("$_tmp_cur_select"), Global("$tree"));
+  EXPECT_EQ(Reports(), "");
+}
+
+TEST_F(MainScreenTest, InFullScreenAPressIsTakenBackByTheCentringOffset) {
+  screen.SetFullScreen(true);
+  Run("$screenWidth = 64; $screenHeight = 48;");
+  screen.DrawAll();
+  // Display 200×100, game 64×48: centred at (68, 26).
+  EXPECT_EQ(screen.CentringOffset().x, 68);
+  EXPECT_EQ(screen.CentringOffset().y, 26);
+  EXPECT_EQ(presenter.lastDestination.left, 68);
+  EXPECT_EQ(presenter.lastDestination.top, 26);
+  EXPECT_EQ(presenter.lastDestination.right, 200 - 68);
+  Run("$hero = new Hero(); $hero.rect(0, 0, 10, 10);");
+  screen.MouseDown(68 + 3, 26 + 4, true, false);
+  EXPECT_EQ(GlobalNumber("$downs"), 1);
+  EXPECT_EQ(GlobalNumber("$downX"), 3);
+  EXPECT_EQ(GlobalNumber("$downY"), 4);
+}
+
+TEST_F(MainScreenTest, TheObjectMenuOpensOnARightClickWithoutMovementInDesignMode) {
+  struct Case {
+    const char* what;
+    bool design;
+    bool moveBetween;
+    bool expected;
+  } cases[] = {
+      {"a still click in design mode", true, false, true},
+      {"a click with movement in design mode", true, true, false},
+      {"a still click while playing", false, false, false},
+  };
+  for (const Case& c : cases) {
+    design = c.design;
+    screen.MouseMove(40, 40, false, false);
+    screen.MouseDown(40, 40, false, true);
+    if (c.moveBetween) screen.MouseMove(48, 40, false, true);
+    screen.MouseUp(false, true);
+    EXPECT_EQ(screen.TakeObjectMenuRequest(), c.expected) << c.what;
+    EXPECT_FALSE(screen.TakeObjectMenuRequest()) << c.what << ": cleared when read";
+  }
+}
+
+TEST_F(MainScreenTest, TheDrawModeNativeTakesOnlyTheThreeMethods) {
+  struct Case {
+    int mode;
+    DrawMethod expected;
+  } cases[] = {{2, DrawMethod::B}, {4, DrawMethod::B}, {0, DrawMethod::B}, {-1, DrawMethod::B},
+               {3, DrawMethod::C}, {1, DrawMethod::A}};
+  for (const Case& c : cases) {
+    Run("$w = new Window(); $w.setDrawMode(" + std::to_string(c.mode) + ");");
+    EXPECT_EQ(screen.Method(), c.expected) << c.mode;
+  }
+}
+
+TEST_F(MainScreenTest, TheWindowNativesSizeAndPlaceTheWindow) {
+  Run("$w = new Window(); $w.setSize(320, 240); $w.setPos(15, 25);");
+  EXPECT_EQ(screen.ClientWidth(), 320);
+  EXPECT_EQ(screen.DrawingHeight(), 240);
+  EXPECT_FALSE(screen.FollowWindowSize());
+  EXPECT_EQ(presenter.resizedTo.x, 320);
+  EXPECT_EQ(presenter.resizedTo.y, 240);
+  EXPECT_EQ(presenter.movedTo.x, 15);
+  EXPECT_EQ(GlobalNumber("$windowX"), 15);
+  EXPECT_EQ(GlobalNumber("$windowY"), 25);
+  // Nonsense sizes are refused.
+  Run("$w.setSize(0, -5);");
+  EXPECT_EQ(screen.ClientWidth(), 320);
+  EXPECT_GE(screen.BackSurface().Width(), 320);
+  // Asked to follow, the window's size is the script's again once resized.
+  Run("$w.setSize(300, 200, 1);");
+  EXPECT_TRUE(screen.FollowWindowSize());
+  screen.Resized(500, 400);
+  EXPECT_EQ(GlobalNumber("$screenWidth"), 500);
+}
+
+TEST_F(MainScreenTest, ScreenGlobalsFollowTheWindowOrTheWindowFollowsThem) {
+  screen.Resized(400, 300);
+  EXPECT_EQ(GlobalNumber("$screenWidth"), 400) << "spelled $ScreenWidth, found without regard to case";
+  screen.DrawAll();
+  EXPECT_EQ(GlobalNumber("$screenHeight"), 300);
+
+  screen.SetFollowWindowSize(false);
+  Run("$screenWidth = 256; $screenHeight = 128;");
+  screen.DrawAll();
+  EXPECT_EQ(screen.ClientWidth(), 256);
+  EXPECT_EQ(screen.DrawingHeight(), 128);
+  EXPECT_EQ(presenter.resizedTo.x, 256);
+  // A resize by the user is undone while the script's size holds.
+  screen.Resized(500, 500);
+  EXPECT_EQ(screen.ClientWidth(), 256);
+  EXPECT_EQ(presenter.resizedTo.y, 128);
+}
+
+TEST_F(MainScreenTest, TheBackgroundIsTheScriptsColourOnlyWhileAPageRuns) {
+  screen.SetClientSize(32, 32);
+  // Scripts give colours with red in the low byte.
+  Run("$bgcolor = 1193046;");  // 0x123456
+  screen.DrawAll();
+  EXPECT_EQ(screen.BackSurface().ReadPixel(5, 5), 0x563412u);
+  noPageRunning = true;
+  screen.DrawAll();
+  EXPECT_EQ(screen.BackSurface().ReadPixel(5, 5), 0xFFFFFFu);
+}
+
+TEST_F(MainScreenTest, TheBusyIndicatorBlinksInTheLowerRightCorner) {
+  screen.SetClientSize(100, 80);
+  screen.LayOut();
+  int before = presenter.presented;
+  screen.ShowBusy(true);
+  EXPECT_EQ(screen.BackSurface().ReadPixel(100 - 20, 80 - 12), 0x11FF11u);
+  screen.ShowBusy(true);
+  EXPECT_EQ(screen.BackSurface().ReadPixel(100 - 20, 80 - 12), 0x001100u);
+  EXPECT_EQ(presenter.presented, before + 2) << "each blink is shown at once";
+  EXPECT_EQ(screen.BackSurface().ReadPixel(100 - 30, 80 - 12), 0xFFFFFFu) << "only the corner";
+}
+
+}  // namespace
+}  // namespace vorda::test

@@ -7,7 +7,8 @@
 //                frame loop is one frame later, so the run is the same on
 //                every machine and as fast as the machine allows
 //   --frames N   stops after N frames; the exit status is then 0, 1 when a
-//                page did not compile, 2 when a run-time error was reported
+//                page was missing, damaged or did not compile, 2 when a
+//                run-time error was reported
 //   --design     starts the page in design mode
 //   --fullscreen (or FULLSCREEN first): a borderless window over the display
 //   --screenshot FILE.png   saves the last drawn frame when the run ends
@@ -220,7 +221,7 @@ int RunPlay(std::span<char*> args) {
     }
   }
   device::SetCurrentInputSource(nullptr);
-  if (PageRun().compileFailed) return 1;
+  if (PageRun().loadFailed) return 1;
   return RunTimeErrorCount() > 0 ? 2 : 0;
 }
 

@@ -95,6 +95,7 @@ int32_t LoadPage(const std::string& requested) {
   if (!platform::FindPathIgnoringCase(ToNativePath(path))) {
     tools::ReportError(path + tools::Translate(" does not exist."), nullptr, true);
     state.noPageRunning = true;
+    state.loadFailed = true;
     return 0;
   }
   // A damaged page file is refused as a whole, before anything changes.
@@ -102,6 +103,7 @@ int32_t LoadPage(const std::string& requested) {
     tools::ReportError(tools::NativePath(path) + tools::Translate(*problem), nullptr, true);
     state.noPageRunning = true;
     state.pageReady = false;
+    state.loadFailed = true;
     return 0;
   }
   SetCurrentPagePath(path);
@@ -136,7 +138,7 @@ int32_t LoadPage(const std::string& requested) {
   try {
     state.pageReady = classes ? classes->Initialize() : true;
   } catch (...) {
-    state.compileFailed = true;
+    state.loadFailed = true;
     throw;
   }
 

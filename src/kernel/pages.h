@@ -19,7 +19,7 @@ struct PageRunState {
   bool pageReady = false;      // the last load compiled without error
   bool designMode = false;     // the page runs in design mode
   bool noPageRunning = true;   // no page has been loaded and compiled
-  bool compileFailed = false;  // some page of this run did not compile
+  bool loadFailed = false;     // some page of this run was missing, damaged or did not compile
   TProcess* root = nullptr;    // the process that runs the page
 };
 PageRunState& PageRun();

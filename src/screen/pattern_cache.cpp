@@ -70,7 +70,8 @@ const TPatElem* FramedPatternAt(const TPatRects& sheet, int32_t x, int32_t y) {
 void LoadInto(TPatRects& sheet, const std::string& fileName) {
   std::string error;
   std::optional<device::Image> image = device::LoadImageFile(ToNativePath(fileName), &error);
-  if (!image) throw EInOutError(tools::NativePath(fileName) + ": " + error);
+  // The loader's error names the file already.
+  if (!image) throw EInOutError(error);
   sheet.surface.SetSize(image->width, image->height);
   if (sheet.surface.Width() > 0 && sheet.surface.Height() > 0)
     std::memcpy(sheet.surface.Pixels(), image->pixels.data(), image->pixels.size() * sizeof(uint32_t));

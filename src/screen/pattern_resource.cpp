@@ -31,12 +31,21 @@ std::string MissingSheetPath() { return ProgramFolder() + "\\Kernel\\images\\404
 void TCPat::InitPass(TInitContext& context) {
   if (!GlobalSlot(name)) RaiseRuntimeError(name + tools::Translate(": Invalid name."));
   SetGlobal(name, TValue::Int(PatternList().Count()));
-  std::string file = sourcePath;
-  if (!FileExists(file)) {
-    tools::ReportError(tools::NativePath(file) + tools::Translate(": No such bmp/png file."), nullptr, true);
-    file = MissingSheetPath();
+  TPatRects* sheet = nullptr;
+  if (!FileExists(sourcePath)) {
+    tools::ReportError(tools::NativePath(sourcePath) + tools::Translate(": No such bmp/png file."), nullptr, true);
+  } else {
+    // A sheet that is there but cannot be read (damaged, cut short, not an
+    // image) is reported like a missing one and replaced the same way, so
+    // the page still runs and later pattern numbers stay where they were.
+    try {
+      sheet = PatCache().MakeAllSpPats(sourcePath);
+    } catch (const EInOutError& error) {
+      tools::ReportError(error.what(), nullptr, true);
+    }
   }
-  PatternList().Append(PatCache().MakeAllSpPats(file));
+  if (!sheet) sheet = PatCache().MakeAllSpPats(MissingSheetPath());
+  PatternList().Append(sheet);
   ++context.Done;
 }
 

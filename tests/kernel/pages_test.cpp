@@ -72,7 +72,7 @@ TEST_F(KernelTest, APageThatDoesNotCompileIsReportedAndDoesNotRun) {
   ASSERT_TRUE(Start());
   Frames(3);
   EXPECT_EQ(PageRun().root, nullptr);
-  EXPECT_TRUE(PageRun().compileFailed);
+  EXPECT_TRUE(PageRun().loadFailed);
   EXPECT_FALSE(PageRun().pageReady);
   std::string all;
   for (const std::string& report : reported) all += report + "\n";
@@ -111,6 +111,7 @@ TEST_F(KernelTest, DamagedPagesAreRefusedWithTheirNameAndReason) {
     ASSERT_TRUE(Start()) << c.reason;
     Frames(2);
     EXPECT_EQ(PageRun().root, nullptr) << c.reason;
+    EXPECT_TRUE(PageRun().loadFailed) << c.reason;
     std::string all;
     for (const std::string& box : boxes) all += box + "\n";
     EXPECT_NE(all.find(c.reason), std::string::npos) << all;

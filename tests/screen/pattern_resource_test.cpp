@@ -1,10 +1,11 @@
 // Sprite sheets as resources: "cpattern" tags give their globals the first
 // pattern numbers, share cut sheets, stand in the kernel's picture for a
-// missing file, write themselves back, and a page's sheets follow the
+// missing or unreadable file, write themselves back, and a page's sheets follow the
 // kernel's.
 #include <gtest/gtest.h>
 
 #include "compiler/script_fixture.h"
+#include "platform/file_system.h"
 #include "resources/paths.h"
 #include "runtime/runtime_error.h"
 #include "screen/pattern_cache.h"
@@ -72,19 +73,37 @@ TEST_F(PatternResourceTest, TwoResourcesOfOneFileShareItsSheet) {
   EXPECT_EQ(Global("$b"), "2");
 }
 
-TEST_F(PatternResourceTest, AMissingFileIsReportedAndTheKernelsPictureTakesItsPlace) {
-  TResourceList* sheets = AddSheets("usr", "patterns", {{"$gone", "gone.png"}, {"$next", "one.bmp"}});
-  sheets->Initialize();
-  std::string missing = ToKernelPath(folder.Path()) + "\\gone.png";
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0], tools::NativePath(missing) + ": No such bmp/png file.");
-  ASSERT_EQ(PatternList().SheetCount(), 2u);
-  TPatRects* picture = PatternList().Sheet(0);
-  EXPECT_EQ(picture, PatCache().getWithoutReload(MissingSheetPath()).sheet);
-  // The kernel's picture follows the frame convention: one pattern.
-  ASSERT_EQ(picture->Count(), 1);
-  EXPECT_TRUE(picture->framed);
-  EXPECT_EQ(Global("$next"), "1");
+TEST_F(PatternResourceTest, AMissingOrUnreadableFileIsReportedAndTheKernelsPictureTakesItsPlace) {
+  folder.Write("damaged.bmp", "BM not really");
+  std::string whole = platform::ReadWholeFile(folder.Path() + "/one.bmp").value_or("");
+  ASSERT_GT(whole.size(), 60u);
+  folder.Write("cut.bmp", whole.substr(0, whole.size() / 2));
+  struct Case {
+    const char* file;
+    const char* message;  // the message box's text after the file's name
+  } cases[] = {
+      {"gone.png", ": No such bmp/png file."},
+      {"damaged.bmp", ": "},
+      {"cut.bmp", ": "},
+  };
+  int listNumber = 0;
+  for (const Case& c : cases) {
+    PatternList().Clear();
+    boxes.clear();
+    TResourceList* sheets =
+        AddSheets("usr", "patterns" + std::to_string(++listNumber), {{"$bad", c.file}, {"$next", "one.bmp"}});
+    sheets->Initialize();
+    std::string path = tools::NativePath(ToKernelPath(folder.Path()) + "\\" + c.file);
+    ASSERT_EQ(boxes.size(), 1u) << c.file;
+    EXPECT_EQ(boxes[0].rfind(path + c.message, 0), 0u) << boxes[0];
+    ASSERT_EQ(PatternList().SheetCount(), 2u) << c.file;
+    TPatRects* picture = PatternList().Sheet(0);
+    EXPECT_EQ(picture, PatCache().getWithoutReload(MissingSheetPath()).sheet) << c.file;
+    // The kernel's picture follows the frame convention: one pattern.
+    ASSERT_EQ(picture->Count(), 1);
+    EXPECT_TRUE(picture->framed);
+    EXPECT_EQ(Global("$next"), "1") << c.file;
+  }
 }
 
 TEST_F(PatternResourceTest, ANameThatIsNoGlobalFailsTheInitialisation) {

@@ -24,8 +24,12 @@ LAYERS = [
     "kernel",
     "tools",
     "app",
+    "midi_player",
 ]
 SEPARATE = {("screen", "sound"), ("sound", "screen")}
+# Programs of their own that stand beside the app and may use only the
+# layers named here (and themselves); no layer may use them.
+ONLY = {"midi_player": {"platform"}}
 # The CMake library of each layer (only those that exist are checked).
 TARGETS = {
     "platform": "vorda_platform_os",
@@ -39,6 +43,7 @@ TARGETS = {
     "kernel": "vorda_kernel",
     "tools": "vorda_tools",
     "app": "vorda",
+    "midi_player": "vorda_midi_player",
 }
 
 
@@ -51,6 +56,10 @@ def layer_of(path: str) -> str | None:
 
 
 def may_use(user: str, used: str) -> bool:
+    if user in ONLY:
+        return used == user or used in ONLY[user]
+    if used in ONLY:
+        return False
     if (user, used) in SEPARATE:
         return False
     return LAYERS.index(used) <= LAYERS.index(user)

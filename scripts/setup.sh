@@ -10,6 +10,7 @@ packages=(
   libpcre2-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev fonts-ipafont-gothic
   libimgui-dev libgl-dev
+  libfluidsynth-dev timgm6mb-soundfont
 )
 # Extra packages for a caller that needs more (for example the fuzzers or the
 # peer interpreters of the script benchmarks).

@@ -7,17 +7,23 @@ int RunDisasm(std::span<char*> args);  // disasm_command.cpp
 int RunRun(std::span<char*> args);     // run_command.cpp
 int RunEval(std::span<char*> args);    // run_command.cpp
 int RunPlay(std::span<char*> args);    // play_command.cpp
+int RunSound(std::span<char*> args);   // sound_command.cpp
 
 std::span<const Command> Commands() {
   static const Command commands[] = {
       // Subcommands are added here as the subsystems behind them arrive.
-      {"play", "[--headless] [--frames N] [--design] [--kernel DIR] [--memory-limit MB] [PAGE.cmml | FOLDER]",
+      {"play",
+       "[--headless] [--frames N] [--design] [--fullscreen] [--screenshot FILE.png] [--window-shot FILE.png] "
+       "[--record-sound FILE.wav] "
+       "[--kernel DIR] [--memory-limit MB] [PAGE.cmml | FOLDER]",
        "play a game: a page, a folder's project, or the user project", RunPlay},
       {"run", "[--kernel DIR] [--memory-limit MB] FILE.vorda [CLASS.vorda...]",
        "compile the files as classes and run the first one's body", RunRun},
       {"eval", "[--kernel DIR] [--memory-limit MB] TEXT", "compile a text as a class and run it", RunEval},
       {"parse", "FILE.vorda", "print the parse tree of a source file, or its syntax error", RunParse},
       {"disasm", "FILE.vorda", "compile a source file and print the code of its body and methods", RunDisasm},
+      {"sound", "mml FILE.mml -o FILE.sdz | render FILE.sdz [--seconds S] -o OUT.wav",
+       "compile music written in the music language (docs/music.md); play a music file into a WAV file", RunSound},
       {"", "", "", nullptr},
   };
   return std::span<const Command>(commands).first(std::size(commands) - 1);

@@ -17,6 +17,7 @@
 #include "resources/project_manager.h"
 #include "resources/settings.h"
 #include "screen/input_hooks.h"
+#include "sound/sound_manager.h"
 #include "tools/report/messages.h"
 
 namespace vorda::app {
@@ -130,7 +131,9 @@ std::string Caption(const char* english) {
 
 }  // namespace
 
-MainWindow::MainWindow(MainScreen& screen, FrameLoop& loop) : screen_(screen), loop_(loop) {}
+MainWindow::MainWindow(MainScreen& screen, FrameLoop& loop) : screen_(screen), loop_(loop) {
+  loop_.calibrating = [this] { return calibration_.Visible(); };
+}
 
 bool MainWindow::Open(bool fullScreen, std::string* error) {
   fullScreen_ = fullScreen;
@@ -199,6 +202,7 @@ void MainWindow::OpenHelp() {
 void MainWindow::DrawUi() {
   if (!fullScreen_) DrawMenus();
   if (statusBar_ && !fullScreen_) DrawStatusBar();
+  calibration_.Draw();
 }
 
 void MainWindow::DrawMenus() {
@@ -223,7 +227,7 @@ void MainWindow::DrawMenus() {
         i += static_cast<size_t>(item.submenu);
         continue;
       }
-      bool checked = (item.command == Command::Sound && soundEnabled_) ||
+      bool checked = (item.command == Command::Sound && Sound().enabled) ||
                      (item.command == Command::StatusBar && statusBar_) ||
                      (item.command == Command::Full && fullScreen_);
       if (!ImGui::MenuItem(Caption(item.caption).c_str(), item.shortcut, checked, item.command != Command::None))
@@ -236,7 +240,10 @@ void MainWindow::DrawMenus() {
           TogglePause();
           break;
         case Command::Sound:
-          soundEnabled_ = !soundEnabled_;
+          SetSoundEnabled(!Sound().enabled);
+          break;
+        case Command::SoundCalibration:
+          calibration_.Show();
           break;
         case Command::StatusBar:
           statusBar_ = !statusBar_;
@@ -256,9 +263,8 @@ void MainWindow::DrawMenus() {
           // already follow the message table.
           break;
         default:
-          // Debug, Full, Sound Calibration and About.. come with the
-          // debugger, the display options, the synthesizer's calibration
-          // and the properties window that carry them out.
+          // Debug, Full and About.. come with the debugger, the display
+          // options and the properties window that carry them out.
           break;
       }
     }

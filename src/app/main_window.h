@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/calibration_window.h"
 #include "device/sdl_display.h"
 #include "screen/main_screen.h"
 
@@ -39,8 +40,9 @@ class MainWindow final : public FramePresenter {
   bool IsActive() const override;
   void DisplaySize(int32_t& width, int32_t& height) const override;
 
-  // The "Sound" menu switch (on at start).
-  bool SoundEnabled() const { return soundEnabled_; }
+  // Whether the sound calibration window is open (the frame loop then runs
+  // no scripts).
+  bool Calibrating() const { return calibration_.Visible(); }
 
  private:
   void DrawUi();
@@ -53,9 +55,9 @@ class MainWindow final : public FramePresenter {
   MainScreen& screen_;
   FrameLoop& loop_;
   device::SdlDisplay display_;
+  CalibrationWindow calibration_;
   bool open_ = false;
   bool quit_ = false;
-  bool soundEnabled_ = true;
   bool statusBar_ = true;
   bool fullScreen_ = false;
   int32_t menuHeight_ = 0;

@@ -13,6 +13,7 @@
 //   --fullscreen (or FULLSCREEN first): a borderless window over the display
 //   --screenshot FILE.png   saves the last drawn frame when the run ends
 //   --window-shot FILE.png  saves the whole window as shown (menus included)
+//   --record-sound FILE.wav with --headless: saves what the sound played
 //   --kernel DIR, --memory-limit MB: as for "vorda run"
 //
 // Without --headless the game plays in a window, in real time.
@@ -28,6 +29,8 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "app/sound_recording.h"
+#include "device/audio_output.h"
 #include "device/input_source.h"
 #include "device/sdl_input_source.h"
 #include "kernel/frame_loop.h"
@@ -38,6 +41,10 @@
 #include "resources/system_natives.h"
 #include "runtime/interpreter.h"
 #include "runtime/memory_budget.h"
+#include "sound/audio_output_maker.h"
+#include "sound/midi_player_launch.h"
+#include "sound/offline_render.h"
+#include "sound/sound_manager.h"
 #include "screen/main_screen.h"
 #include "tools/report/system_log.h"
 
@@ -52,6 +59,7 @@ struct PlayOptions {
   bool fullScreen = false;
   std::string screenshot;  // saved when the run ends
   std::string windowShot;  // the whole window as shown, saved when the run ends
+  std::string soundRecording;  // headless: what the sound played, saved when the run ends
   long frames = -1;  // -1: run until the program ends itself
 };
 
@@ -73,6 +81,9 @@ bool ParsePlayOptions(std::span<char*> args, PlayOptions& options) {
     } else if (std::strcmp(args[i], "--window-shot") == 0) {
       if (!value(text)) return false;
       options.windowShot = text;
+    } else if (std::strcmp(args[i], "--record-sound") == 0) {
+      if (!value(text)) return false;
+      options.soundRecording = text;
     } else if (std::strcmp(args[i], "--design") == 0) {
       options.design = true;
     } else if (std::strcmp(args[i], "--frames") == 0) {
@@ -126,15 +137,18 @@ bool ChooseGame(const PlayOptions& options, StartupOptions& startup) {
 
 // On the virtual clock every idle call is one frame interval later: N calls
 // are N frames.
-void PlayHeadless(FrameLoop& loop, long frames) {
-  for (long call = 0; frames < 0 || call < frames; ++call) loop.IdleCall();
+void PlayHeadless(FrameLoop& loop, long frames, SoundRecorder* recorder) {
+  for (long call = 0; frames < 0 || call < frames; ++call) {
+    loop.IdleCall();
+    if (recorder) recorder->Capture();
+  }
 }
 
 // The window's own loop: events, the frame loop, the window's two timers,
 // and a wait until the next frame is due rather than a busy loop.
 void PlayInWindow(MainWindow& window, MainScreen& screen, FrameLoop& loop, Clock& clock, long frames) {
   const double start = clock.NowMs();
-  double lastSecond = start, lastFifth = start, lastUi = start;
+  double lastSecond = start, lastFifth = start, lastUi = start, lastSound = start;
   uint32_t drawn = loop.DrawCount();
   for (;;) {
     if (frames >= 0 && (clock.NowMs() - start) / FramePeriodMs() >= frames) break;
@@ -149,6 +163,11 @@ void PlayInWindow(MainWindow& window, MainScreen& screen, FrameLoop& loop, Clock
     if (now - lastFifth >= 200) {
       lastFifth = now;
       screen.FifthSecondTick();
+    }
+    // The synthesizer's own timer, besides the frame loop's ticks.
+    if (now - lastSound >= kSondrelInterval) {
+      lastSound = now;
+      TickSound();
     }
     // The menus answer the mouse even while the game draws nothing.
     if (loop.DrawCount() != drawn) {
@@ -165,9 +184,10 @@ void PlayInWindow(MainWindow& window, MainScreen& screen, FrameLoop& loop, Clock
 
 int RunPlay(std::span<char*> args) {
   PlayOptions options;
-  if (!ParsePlayOptions(args, options)) {
+  if (!ParsePlayOptions(args, options) || (!options.soundRecording.empty() && !options.headless)) {
     std::fprintf(stderr,
                  "Usage: vorda play [--headless] [--frames N] [--design] [--fullscreen] [--screenshot FILE.png]\n"
+                 "                  [--window-shot FILE.png] [--record-sound FILE.wav (with --headless)]\n"
                  "                  [--kernel DIR] [--memory-limit MB] [PAGE.cmml | FOLDER]\n");
     return 2;
   }
@@ -186,6 +206,14 @@ int RunPlay(std::span<char*> args) {
   RealClock realClock;
   Clock& clock = options.headless ? static_cast<Clock&>(virtualClock) : realClock;
   SetCurrentClock(&clock);
+  // Headless, the sound is rendered on the virtual clock and heard by no
+  // one (or recorded), and no MIDI player starts.
+  SoundRecorder recorder;
+  if (options.headless && !options.soundRecording.empty())
+    SetAudioOutputMaker([&recorder] { return recorder.MakeOutput(); });
+  else if (options.headless)
+    SetAudioOutputMaker([] { return device::MakeNullAudioOutput(); });
+  SetMidiPlayerEnabled(!options.headless);
   MainScreen screen;
   FrameLoop loop(clock, screen);
   MainWindow window(screen, loop);
@@ -201,7 +229,7 @@ int RunPlay(std::span<char*> args) {
   if (!StartKernel(startup, screen, loop)) return 1;
 
   if (options.headless)
-    PlayHeadless(loop, options.frames);
+    PlayHeadless(loop, options.frames, options.soundRecording.empty() ? nullptr : &recorder);
   else
     PlayInWindow(window, screen, loop, clock, options.frames);
 
@@ -220,7 +248,17 @@ int RunPlay(std::span<char*> args) {
       return 1;
     }
   }
+  if (!options.soundRecording.empty()) {
+    std::string error;
+    if (!WriteWavFile(options.soundRecording, recorder.Samples(), &error)) {
+      std::fprintf(stderr, "vorda play: the sound was not saved: %s\n", error.c_str());
+      return 1;
+    }
+  }
   device::SetCurrentInputSource(nullptr);
+  // Closing: the sound stops and the MIDI player is told to quit.
+  StopMidiPlayer();
+  FreeSoundComponent();
   if (PageRun().loadFailed) return 1;
   return RunTimeErrorCount() > 0 ? 2 : 0;
 }

@@ -121,7 +121,7 @@ class FontLibrary {
     return font;
   }
 
- private:
+  // The face a font name finds (the default for the empty name).
   const std::optional<FontFace>& FaceFor(const std::string& name) {
     auto known = faces_.find(name);
     if (known != faces_.end()) return known->second;
@@ -129,6 +129,8 @@ class FontLibrary {
     if (!face) face = Default();
     return faces_.emplace(name, face).first->second;
   }
+
+ private:
   const std::optional<FontFace>& Default() {
     if (!defaultLooked_) {
       default_ = DefaultFace();
@@ -175,6 +177,13 @@ TextMask RenderText(std::string_view utf8, const FontRequest& font) {
   if (argb != rendered) SDL_FreeSurface(argb);
   SDL_FreeSurface(rendered);
   return mask;
+}
+
+std::optional<FontFile> DefaultFontFile() {
+  // Through the library, so that fontconfig is let go with it at the end.
+  const std::optional<FontFace>& face = Library().FaceFor("");
+  if (!face) return std::nullopt;
+  return FontFile{face->file, face->index};
 }
 
 void MeasureText(std::string_view utf8, const FontRequest& font, int32_t& width, int32_t& height) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,5 +32,14 @@ struct TextMask {
 TextMask RenderText(std::string_view utf8, const FontRequest& font);
 // Width and height the text takes.
 void MeasureText(std::string_view utf8, const FontRequest& font, int32_t& width, int32_t& height);
+
+// The file of the default font and the face's index in it, for the
+// window's own text (its menus and dialogs); nothing when the machine has
+// no font.
+struct FontFile {
+  std::string path;
+  int32_t index = 0;
+};
+std::optional<FontFile> DefaultFontFile();
 
 }  // namespace vorda::device

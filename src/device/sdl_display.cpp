@@ -8,9 +8,28 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 
+#include <optional>
 #include <vector>
 
+#include "device/fonts.h"
+
 namespace vorda::device {
+namespace {
+
+// ImGui's own font with the Japanese glyphs of the default font merged in,
+// so that translated captions and the kernel's Japanese texts show.
+void LoadUiFont() {
+  ImGuiIO& io = ImGui::GetIO();
+  io.Fonts->AddFontDefault();
+  std::optional<FontFile> file = DefaultFontFile();
+  if (!file) return;
+  ImFontConfig merge;
+  merge.MergeMode = true;
+  merge.FontNo = file->index;
+  io.Fonts->AddFontFromFileTTF(file->path.c_str(), 13.0f, &merge, io.Fonts->GetGlyphRangesJapanese());
+}
+
+}  // namespace
 
 struct SdlDisplay::State {
   SDL_Window* window = nullptr;
@@ -63,6 +82,7 @@ bool SdlDisplay::Open(const std::string& utf8Title, int32_t width, int32_t heigh
   ImGui::CreateContext();
   ImGui::GetIO().IniFilename = nullptr;  // nothing written beside the program
   ImGui::StyleColorsLight();
+  LoadUiFont();
   ImGui_ImplSDL2_InitForOpenGL(state_->window, state_->context);
   ImGui_ImplOpenGL3_Init("#version 130");
   state_->imguiReady = true;

@@ -21,6 +21,7 @@ FrameLoop* g_current = nullptr;
 
 // While the program is not the active one, each running call sleeps this long.
 constexpr int32_t kInactiveSleepMs = 100;
+constexpr int32_t kCalibrationSleepMs = 16;
 
 }  // namespace
 
@@ -32,6 +33,11 @@ FrameLoop::FrameLoop(Clock& clock, GameWindow& window)
 
 bool FrameLoop::IdleCall() {
   clock_.OnIdleCall(FramePeriodMs());
+  if (calibrating && calibrating()) {
+    clock_.Sleep(kCalibrationSleepMs);
+    if (soundTick) soundTick();
+    return false;
+  }
   const PageRunState& page = PageRun();
   bool idle = !autoRun || debugStopped || page.root == nullptr || inFrame_ ||
               (pauseOnDeactivate && !window_.IsActive());

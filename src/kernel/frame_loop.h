@@ -54,6 +54,9 @@ class FrameLoop {
   // What the sound component does every running call (nothing until the
   // sound layer sets it).
   std::function<void()> soundTick;
+  // Whether the sound calibration window is open: then no script runs, and
+  // each call only sleeps a little and ticks the sound.
+  std::function<bool()> calibrating;
 
  private:
   void IdlePath();

@@ -4,12 +4,14 @@
 #include "kernel/stand_in_natives.h"
 #include "screen/main_screen.h"
 #include "screen/screen_natives.h"
+#include "sound/sound_natives.h"
 #include "resources/resource_natives.h"
 #include "resources/resource_tree.h"
 #include "resources/system_natives.h"
 #include "runtime/classes/class_directory.h"
 #include "runtime/classes/class_record.h"
 #include "runtime/natives/native_groups.h"
+#include "runtime/runtime_error.h"
 
 namespace vorda {
 namespace {
@@ -18,6 +20,14 @@ void Bind(const NativeGroup& group) {
   TRTTI* cls = FindClassByName(group.className);
   if (!cls) cls = FindClass(group.className);
   if (cls) BindNativeGroup(*cls, group);
+}
+
+// The sound classes must be there: the library is broken without them.
+void BindRequired(const NativeGroup& group) {
+  TRTTI* cls = FindClassByName(group.className);
+  if (!cls) cls = FindClass(group.className);
+  if (!cls) RaiseRuntimeError("?");
+  BindNativeGroup(*cls, group);
 }
 
 }  // namespace
@@ -32,8 +42,11 @@ void RegisterAllNatives() {
     Bind(*group);
   // The further groups, in their order.
   for (const NativeGroup* group :
-       {&CmmlNatives(), &CustomResourceNatives(), &BuiltInResourceNatives(), &ResourceStreamNatives(), &SoundNatives(),
-        &vorda::JoyStickNatives(), &PanelNatives(), &AbstractHashtableNatives(), &HashtableNatives(),
+       {&CmmlNatives(), &CustomResourceNatives(), &BuiltInResourceNatives(), &ResourceStreamNatives()})
+    Bind(*group);
+  for (const NativeGroup* group : {&SoundEffectNatives(), &BgmNatives(), &MediaPlayerNatives()}) BindRequired(*group);
+  for (const NativeGroup* group :
+       {&vorda::JoyStickNatives(), &PanelNatives(), &AbstractHashtableNatives(), &HashtableNatives(),
         &LightHashtableNatives(), &InputBoxNatives(), &SelectBoxNatives(), &TextEditorNatives(), &RankingNatives(),
         &SystemNatives(), &FileStreamNatives(), &vorda::MouseManagerNatives()})
     Bind(*group);

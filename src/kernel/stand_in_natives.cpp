@@ -5,7 +5,6 @@ namespace {
 
 constexpr NativeGroup kCmml{"classes.lang.CMML", {}};
 constexpr NativeGroup kResourceStream{"ResourceReader", {}};
-constexpr NativeGroup kSound{"Sound", {}};
 constexpr NativeGroup kPanel{"Panel", {}};
 constexpr NativeGroup kInputBox{"InputBox", {}};
 constexpr NativeGroup kSelectBox{"SelectBox", {}};
@@ -17,7 +16,6 @@ constexpr NativeGroup kFileStream{"FileReader", {}};
 
 const NativeGroup& CmmlNatives() { return kCmml; }
 const NativeGroup& ResourceStreamNatives() { return kResourceStream; }
-const NativeGroup& SoundNatives() { return kSound; }
 const NativeGroup& PanelNatives() { return kPanel; }
 const NativeGroup& InputBoxNatives() { return kInputBox; }
 const NativeGroup& SelectBoxNatives() { return kSelectBox; }

@@ -11,7 +11,6 @@ namespace vorda::stand_ins {
 
 const NativeGroup& CmmlNatives();          // "classes.lang.CMML"
 const NativeGroup& ResourceStreamNatives();  // "ResourceReader", "ResourceWriter"
-const NativeGroup& SoundNatives();         // the sound classes
 const NativeGroup& PanelNatives();         // "Panel"
 const NativeGroup& InputBoxNatives();      // "InputBox"
 const NativeGroup& SelectBoxNatives();     // "SelectBox"

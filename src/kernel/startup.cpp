@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -12,7 +13,11 @@
 #include "kernel/pages.h"
 #include "screen/input_hooks.h"
 #include "screen/main_screen.h"
+#include "screen/pattern_cache.h"
 #include "screen/pattern_resource.h"
+#include "sound/midi_player_launch.h"
+#include "sound/sound_manager.h"
+#include "runtime/natives/refresh_tick.h"
 #include "platform/file_system.h"
 #include "resources/class_sources.h"
 #include "resources/page_files.h"
@@ -141,7 +146,12 @@ bool SystemStart() {
     int32_t hint = 0;
     Kernel().arrayListIndex = array->Members().FindSymbol(Intern("_x"), hint);
   }
-  RegisterAllNatives();
+  try {
+    RegisterAllNatives();
+  } catch (const ERuntimeError& error) {
+    tools::ReportError(error.what(), nullptr, true);
+    return false;
+  }
   // 13: the kernel's sprite sheets.
   MakeKernelPatternsReady();
   EnumerateKernelFiles();
@@ -150,6 +160,44 @@ bool SystemStart() {
   // list needs nothing.
   Say("Ready");
   return true;
+}
+
+// Step 7's sound: the component with the kernel's wave table, the sound
+// ticks of the layers below, and the MIDI player (when the program allows
+// one). Sound is never worth failing start-up: a wave table that cannot be
+// read is reported and the synthesizer keeps its plain square waves.
+void StartSound() {
+  TSondrel& component = MakeSoundComponent();
+  std::string waveTable = ProgramFolder() + "\\kernel\\tones.wdt";
+  try {
+    component.LoadWaveTable(waveTable);
+  } catch (const EInOutError& error) {
+    tools::ReportError(error.what(), nullptr, false);
+  }
+  if (FrameLoop* loop = CurrentFrameLoop()) loop->soundTick = TickSound;
+  PatCache().soundTick = TickSound;
+  tools::SetKeepAlive(TickSound);
+  SetRefreshTick(TickSound);
+  StartMidiPlayer();
+}
+
+// Step 23's sound: the synthesizer starts once (so that a failing device
+// shows at start-up) and then waits switched off until a script plays
+// something; the effect delay comes from the setting "SdDelay" when that is
+// a positive number.
+void FinishSoundStart() {
+  TSondrel* component = SoundComponent();
+  if (!component) return;
+  component->PlayMusic();
+  // The game runs silently without a sound device; the log says why.
+  if (component->OutputFailed()) tools::PrintLine(component->Synthesizer().LastErrorText());
+  component->SetEnabled(false);
+  int32_t delay = 0;
+  std::string setting = GetSetting("SdDelay");
+  if (!setting.empty() && std::all_of(setting.begin(), setting.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+      setting.size() < 10)
+    delay = std::stoi(setting);
+  if (delay > 0) component->SetDelay(delay);
 }
 
 // Steps 18 and 19: the help file, and the page to open when the command line
@@ -201,11 +249,12 @@ bool StartKernel(const StartupOptions& options, GameWindow& window, FrameLoop& l
   // 6: a page named on the command line that exists.
   if (!options.pageArgument.empty() && platform::FindPathIgnoringCase(options.pageArgument))
     g_state.pageToOpen = ToKernelPath(options.pageArgument);
-  // 7: the current directory becomes the program folder. The synthesizer's
-  // wave table and the sound manager come with the sound layer.
+  // 7: the current directory becomes the program folder; the synthesizer
+  // and its wave table; the sound manager starts the MIDI player.
   if (chdir(options.programFolder.c_str()) != 0) {
     // Paths resolve against the base directory; the process's folder only follows.
   }
+  StartSound();
   // 8: the language of messages is the message table's; the window lays out.
   window.LayOut();
   // 9 to 16.
@@ -232,6 +281,7 @@ bool StartKernel(const StartupOptions& options, GameWindow& window, FrameLoop& l
   SetGlobal("$windowX", TValue::Int(window.X()));
   SetGlobal("$windowY", TValue::Int(window.Y()));
   SetGlobal("$fullScreen", TValue::Int(window.FullScreen() ? 1 : 0));
+  FinishSoundStart();
   loop.autoRun = true;
   return true;
 }

@@ -11,6 +11,9 @@
 #include "platform/clock.h"
 #include "kernel/frame_loop.h"
 #include "screen/game_window.h"
+#include "device/audio_output.h"
+#include "sound/audio_output_maker.h"
+#include "sound/sound_manager.h"
 #include "kernel/pages.h"
 #include "kernel/startup.h"
 #include "resources/paths.h"
@@ -29,6 +32,8 @@ class KernelTest : public ::testing::Test {
                        [this](std::string_view report) { reported.emplace_back(report); },
                        [this](std::string_view box) { boxes.emplace_back(box); }});
     SetCurrentClock(&clock);
+    // Sound plays on the virtual clock, through no device.
+    SetAudioOutputMaker([] { return device::MakeNullAudioOutput(); });
   }
   void TearDown() override {
     TPrjManager::Instance().CloseProject();
@@ -36,6 +41,10 @@ class KernelTest : public ::testing::Test {
     PageRun() = PageRunState{};
     SetCurrentClock(nullptr);
     SetCurrentFrameLoop(nullptr);
+    FreeSoundComponent();
+    Sound() = SoundState{};
+    SetAudioOutputMaker({});
+    tools::SetKeepAlive(nullptr);
     tools::ResetLogSink();
   }
 

@@ -1,5 +1,5 @@
 // Stand-ins for natives of the root class whose substance belongs to
-// subsystems not built yet: files and sound. Each keeps the arity rule and answers a
+// subsystems not built yet: files. Each keeps the arity rule and answers a
 // neutral value (0, or the receiver) without any other effect. STAND-IN:
 // every routine in this file is replaced by the subsystem that owns it.
 #include "runtime/natives/core_natives.h"
@@ -20,8 +20,5 @@ void DeleteFile(TValue* p, int32_t argc, int32_t) {
   if (argc < 1) return;
   SetInt(*p, 0);
 }
-
-// STAND-IN (sound): no sound component to tick.
-void Refresh(TValue*, int32_t, int32_t) {}
 
 }  // namespace vorda::natives

@@ -4,6 +4,7 @@
 
 #include "runtime/native_call_fixture.h"
 #include "runtime/natives/random_generator.h"
+#include "runtime/natives/refresh_tick.h"
 
 namespace vorda {
 namespace {
@@ -158,6 +159,19 @@ TEST(TRandomGenerator, BelowNeverHangsOrDividesByZero) {
     int32_t big = g.Below(2147483647);
     ASSERT_TRUE(big >= 0 && big < (1 << 30));
   }
+}
+
+// "_n_refresh" ticks what the sound layer installed, and nothing before.
+TEST_F(NativeCallTest, RefreshRunsTheInstalledTick) {
+  TValue self = NewObjectValue(object);
+  EXPECT_EQ(ToText(Call(ObjectNatives(), "_n_refresh", self)), ToText(self));
+  int ticks = 0;
+  SetRefreshTick([&ticks] { ++ticks; });
+  Call(ObjectNatives(), "_n_refresh", self);
+  Call(ObjectNatives(), "_n_refresh", self);
+  SetRefreshTick(nullptr);
+  Call(ObjectNatives(), "_n_refresh", self);
+  EXPECT_EQ(ticks, 2);
 }
 
 }  // namespace

@@ -1,0 +1,140 @@
+#!/usr/bin/env python3
+"""Runs `vorda sound mml` as a user would and checks what it answers.
+
+Usage: sound_mml_command.py VORDA example FILE.mml
+           compiles FILE.mml: exit status 0, nothing on stderr, and a music
+           file whose header (version, track count 10, ten track lengths)
+           adds up to its size.
+       sound_mml_command.py VORDA errors
+           compiles a faulty file: exit status 1, each error on stderr as
+           FILE:LINE:COLUMN: message in source order, and no output file
+           written (an old one is left as it was).
+       sound_mml_command.py VORDA usage
+           wrong arguments and unreadable or unwritable files: status 2."""
+import os
+import pathlib
+import struct
+import subprocess
+import sys
+import tempfile
+
+
+def run(vorda, *args):
+    return subprocess.run([vorda, "sound", *args], capture_output=True, timeout=120)
+
+
+def check_header(data):
+    """The problems of a music file's layout, as texts (none when it is sound)."""
+    if len(data) < 45:
+        return ["the file has %d bytes, fewer than a header" % len(data)]
+    problems = []
+    if data[4] != 10:
+        problems.append("the track count is %d, not 10" % data[4])
+    at = 5
+    for channel in range(10):
+        (length,) = struct.unpack_from("<i", data, at)
+        at += 4 + max(length, 0)
+        if at > len(data):
+            return problems + ["track %d runs past the end of the file" % channel]
+    if at != len(data):
+        problems.append("%d bytes after the last track" % (len(data) - at))
+    return problems
+
+
+def example(vorda, source):
+    with tempfile.TemporaryDirectory() as work:
+        out = pathlib.Path(work, "music.sdz")
+        result = run(vorda, "mml", source, "-o", str(out))
+        problems = []
+        if result.returncode != 0:
+            problems.append("exit status %d, expected 0" % result.returncode)
+        if result.stderr:
+            problems.append("stderr: " + result.stderr.decode(errors="replace"))
+        if not out.exists():
+            return problems + ["no output file"]
+        data = out.read_bytes()
+        (version,) = struct.unpack_from("<i", data, 0) if len(data) >= 4 else (None,)
+        if version != 1200:
+            problems.append("version %r, expected 1200" % version)
+        problems += check_header(data)
+        if len(data) >= 9 and struct.unpack_from("<i", data, 5)[0] <= 0:
+            problems.append("channel A has no track")
+        leftovers = [p.name for p in pathlib.Path(work).iterdir() if p.name != "music.sdz"]
+        if leftovers:
+            problems.append("files left beside the output: %s" % leftovers)
+        return problems
+
+
+BAD_SOURCE = b"A c d e\nB o3 v300 c\n  [c d\n; fine\nC x\n"
+BAD_ERRORS = [
+    "2:6: the volume must be 0 to 255",
+    "3:3: [ is never closed",
+    "5:3: unknown command 'x'",
+]
+
+
+def errors(vorda):
+    with tempfile.TemporaryDirectory() as work:
+        source = pathlib.Path(work, "bad.mml")
+        source.write_bytes(BAD_SOURCE)
+        out = pathlib.Path(work, "bad.sdz")
+        problems = []
+        result = run(vorda, "mml", str(source), "-o", str(out))
+        if result.returncode != 1:
+            problems.append("exit status %d, expected 1" % result.returncode)
+        expected = "".join("%s:%s\n" % (source, e) for e in BAD_ERRORS)
+        if result.stderr.decode(errors="replace") != expected:
+            problems.append("stderr differs:\n--- expected\n%s--- actual\n%s" %
+                            (expected, result.stderr.decode(errors="replace")))
+        if out.exists():
+            problems.append("an output file was written for a source with errors")
+        # An output that exists already is left as it was.
+        out.write_bytes(b"old music")
+        run(vorda, "mml", str(source), "-o", str(out))
+        if out.read_bytes() != b"old music":
+            problems.append("a failed compile changed the existing output file")
+        return problems
+
+
+def usage(vorda):
+    problems = []
+    with tempfile.TemporaryDirectory() as work:
+        good = pathlib.Path(work, "good.mml")
+        good.write_bytes(b"A c\n")
+        cases = [
+            ([], "no tool"),
+            (["frobnicate"], "an unknown tool"),
+            (["mml", str(good)], "no -o"),
+            (["mml", "-o", os.path.join(work, "x.sdz")], "no source"),
+            (["mml", str(good), str(good), "-o", os.path.join(work, "x.sdz")], "two sources"),
+            (["mml", str(good), "-o", os.path.join(work, "x.sdz"), "--fast"], "an unknown option"),
+            (["mml", os.path.join(work, "missing.mml"), "-o", os.path.join(work, "x.sdz")], "a missing source"),
+            (["mml", work, "-o", os.path.join(work, "x.sdz")], "a folder as the source"),
+            (["mml", str(good), "-o", os.path.join(work, "no", "such", "folder", "x.sdz")], "an unwritable output"),
+        ]
+        for args, what in cases:
+            result = run(vorda, *args)
+            if result.returncode != 2:
+                problems.append("%s: exit status %d, expected 2" % (what, result.returncode))
+            if not result.stderr:
+                problems.append("%s: nothing said on stderr" % what)
+        if os.path.exists(os.path.join(work, "x.sdz")):
+            problems.append("an output file was written after bad usage")
+    return problems
+
+
+def main():
+    vorda, mode = sys.argv[1], sys.argv[2]
+    if mode == "example":
+        problems = example(vorda, sys.argv[3])
+    elif mode == "errors":
+        problems = errors(vorda)
+    else:
+        problems = usage(vorda)
+    for problem in problems:
+        print(problem)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -4,9 +4,6 @@
 // classes.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "compiler/script_fixture.h"
 #include "kernel/kernel_fixture.h"
@@ -15,6 +12,7 @@
 #include "runtime/classes/function.h"
 #include "runtime/runtime_error.h"
 #include "sound/sound_test_support.h"
+#include "support/source_files.h"
 
 namespace vorda::test {
 namespace {
@@ -44,8 +42,7 @@ TEST_F(KernelSoundTest, StartUpMakesTheSynthesizerWithTheKernelsWaveTableAndLeav
   EXPECT_EQ(component->Delay(), 1000);
   EXPECT_FALSE(component->Synthesizer().Started()) << "output starts when something plays";
   // The kernel's wave table, not the plain square waves of a new synthesizer.
-  std::ifstream table(std::string(VORDA_SOURCE_DIR) + "/kernel/tones.wdt", std::ios::binary);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(table)), std::istreambuf_iterator<char>());
+  std::string bytes = ReadSourceFile("kernel/tones.wdt");
   ASSERT_GE(bytes.size(), 64u);
   for (int i = 0; i < 32; ++i)
     EXPECT_EQ(component->Synthesizer().Waveforms()[1][i], static_cast<uint8_t>(bytes[32 + i])) << i;
@@ -94,10 +91,7 @@ TEST_F(SoundRegistrationTest, AMissingSoundClassStopsTheBindingWithAQuestionMark
     EXPECT_STREQ(error.what(), "?");
   }
   for (const char* name : {"SoundEffect", "BGM", "MediaPlayer"}) {
-    std::ifstream file(std::string(VORDA_SOURCE_DIR) + "/kernel/sound/" + name + ".vorda", std::ios::binary);
-    std::stringstream source;
-    source << file.rdbuf();
-    Compile(name, source.str());
+    Compile(name, ReadSourceFile(std::string("kernel/sound/") + name + ".vorda"));
   }
   EXPECT_NO_THROW(RegisterAllNatives());
   TRTTI* bgm = FindClassByName("BGM");

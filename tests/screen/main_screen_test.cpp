@@ -4,25 +4,15 @@
 // screen globals kept in step with the window.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
 #include "screen/main_screen.h"
 #include "screen/screen_script_fixture.h"
 #include "screen/sprite_list.h"
 #include "screen/sprite_targets.h"
+#include "support/source_files.h"
 
 namespace vorda::test {
 namespace {
-
-// The source of a class of the kernel library.
-std::string ReadLibraryClass(const std::string& relativePath) {
-  std::ifstream file(std::string(VORDA_SOURCE_DIR) + "/" + relativePath, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  EXPECT_FALSE(text.str().empty()) << relativePath;
-  return text.str();
-}
 
 // Records what the screen asks of its window.
 class RecordingPresenter final : public FramePresenter {
@@ -51,11 +41,11 @@ class MainScreenTest : public ScreenScriptTest {
  protected:
   void SetUp() override {
     ScreenScriptTest::SetUp();
-    CompileWithNatives("Sprite", ReadLibraryClass("kernel/scr/Sprite.vorda"), SpriteNatives());
+    CompileWithNatives("Sprite", ReadSourceFile("kernel/scr/Sprite.vorda"), SpriteNatives());
     Compile("Hero",
             "extends Sprite;"
             "function mouseDown(x, y, l, r) { $downs = $downs + 1; $downX = x; $downY = y; $downRight = r; }");
-    CompileWithNatives("Window", ReadLibraryClass("kernel/lang/Window.vorda"), WindowNatives());
+    CompileWithNatives("Window", ReadSourceFile("kernel/lang/Window.vorda"), WindowNatives());
     screen.SetPresenter(&presenter);
     screen.SetHooks({[this] { return kernelReady; }, [this] { return noPageRunning; }, [this] { return design; },
                      [] { return false; }, [] {}, [] {}});

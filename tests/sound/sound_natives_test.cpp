@@ -16,6 +16,7 @@
 #include "sound/sound_manager.h"
 #include "sound/sound_natives.h"
 #include "sound_test_support.h"
+#include "support/source_files.h"
 #include "support/temp_dir.h"
 
 namespace vorda::test {
@@ -26,12 +27,6 @@ std::string ReadFile(const std::string& path) {
   std::stringstream text;
   text << file.rdbuf();
   return text.str();
-}
-
-std::string LibraryClass(const std::string& relativePath) {
-  std::string source = ReadFile(std::string(VORDA_SOURCE_DIR) + "/" + relativePath);
-  EXPECT_FALSE(source.empty()) << relativePath;
-  return source;
 }
 
 class SoundNativesTest : public ScriptTest {
@@ -47,9 +42,9 @@ class SoundNativesTest : public ScriptTest {
     });
     Sound() = SoundState{};
     component = &MakeSoundComponent();
-    BindNativeGroup(*Compile("SoundEffect", LibraryClass("kernel/sound/SoundEffect.vorda")), SoundEffectNatives());
-    BindNativeGroup(*Compile("BGM", LibraryClass("kernel/sound/BGM.vorda")), BgmNatives());
-    BindNativeGroup(*Compile("MediaPlayer", LibraryClass("kernel/sound/MediaPlayer.vorda")), MediaPlayerNatives());
+    BindNativeGroup(*Compile("SoundEffect", ReadSourceFile("kernel/sound/SoundEffect.vorda")), SoundEffectNatives());
+    BindNativeGroup(*Compile("BGM", ReadSourceFile("kernel/sound/BGM.vorda")), BgmNatives());
+    BindNativeGroup(*Compile("MediaPlayer", ReadSourceFile("kernel/sound/MediaPlayer.vorda")), MediaPlayerNatives());
     // A one-second effect of 22,050 Hz, a tune on channel 0, a MIDI file.
     wav = dir.Write("boing.wav", WavFile(22050, 8, 1, std::vector<uint8_t>(22050, 200)));
     std::array<std::optional<TrackBytes>, 10> tracks;

@@ -3,22 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 #include <string>
 
 #include "sound/mml/music_file_reading.h"
+#include "support/source_files.h"
 
 namespace vorda::test {
 namespace {
-
-std::string ReadSourceFile(const std::string& relative) {
-  std::ifstream in(std::string(VORDA_SOURCE_DIR) + "/" + relative, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  EXPECT_TRUE(in.good() || in.eof()) << relative;
-  return text.str();
-}
 
 // The fenced blocks of a Markdown text whose first line is music: a
 // comment, a directive, a macro or a channel line.

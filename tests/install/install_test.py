@@ -42,6 +42,8 @@ def main():
         vorda = prefix / "bin" / "vorda"
         program = prefix / "share" / "vorda"
         check((program / "kernel" / "resource.vordares").is_file(), "the kernel is not installed")
+        check((program / "kernel" / "tones.wdt").is_file(), "the wave table is not installed")
+        check(os.access(prefix / "bin" / "vorda-midi", os.X_OK), "the MIDI player is not installed beside vorda")
 
         result = run_installed(vorda, elsewhere, state)
         check(result.returncode == 0, f"exit {result.returncode}: {result.stderr.decode(errors='replace')}")

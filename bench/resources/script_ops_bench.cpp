@@ -6,56 +6,15 @@
 // Each case is a method "run(n)" looping n times; the rate is per loop turn.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
-#include <string>
-
-#include "compiler/source_evaluation.h"
-#include "platform/file_system.h"
-#include "kernel/startup.h"
-#include "resources/program_folder.h"
-#include "resources/resource_tree.h"
-#include "runtime/classes/class_record.h"
+#include "kernel_bench_support.h"
 #include "runtime/interpreter.h"
-#include "runtime/classes/kernel_classes.h"
 #include "runtime/objects.h"
 #include "runtime/process.h"
-#include "tools/report/system_log.h"
 
 namespace vorda {
 namespace {
 
 constexpr int32_t kTurns = 100'000;
-
-void StartKernelOnce() {
-  static const bool started = [] {
-    tools::SetEchoToConsole(false);
-    ProgramFolderSearch search = FindProgramFolder("");
-    if (!search.folder || !StartKernelLibrary(*search.folder)) {
-      std::fprintf(stderr, "script_ops_bench: the kernel library did not start\n");
-      std::abort();
-    }
-    compiler::SetImplicitSuperclass(Kernel().object);
-    return true;
-  }();
-  (void)started;
-}
-
-// A class compiled from `source`, kept for the program's life (compiled on
-// the first call for a name).
-TRTTI* CompileOnce(const char* name, const char* source) {
-  static std::map<std::string, TRTTI*> compiled;
-  if (auto found = compiled.find(name); found != compiled.end()) return found->second;
-  StartKernelOnce();
-  auto* cls = new TRTTI(name);
-  RootResource()->Add(cls);
-  if (compiler::CompileClassText(*cls, source, true) || !cls->compiled) {
-    std::fprintf(stderr, "script_ops_bench: %s did not compile\n", name);
-    std::abort();
-  }
-  compiled[name] = cls;
-  return cls;
-}
 
 // Runs cls.run(kTurns) on a fresh instance to its end; answers the steps.
 int64_t RunMethod(TRTTI* cls) {

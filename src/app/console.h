@@ -1,5 +1,6 @@
 // What the command-line subcommands share: reading a source file named on
-// the command line, and writing kernel texts (Shift-JIS) to the terminal.
+// the command line, writing kernel texts (Shift-JIS) to the terminal, and
+// the memory statistics of "--stats".
 #pragma once
 
 #include <cstdio>
@@ -9,6 +10,8 @@
 
 #include "platform/file_system.h"
 #include "platform/text_encoding.h"
+#include "runtime/collector.h"
+#include "runtime/statistics.h"
 
 namespace vorda::app {
 
@@ -30,6 +33,12 @@ inline std::optional<std::string> ReadSourceArgument(const char* command, const 
   }
   if (resolvedPath) *resolvedPath = *resolved;
   return std::move(content.text);
+}
+
+// "--stats": the statistics line and the collections so far, on standard
+// error so that standard output keeps only what the program printed.
+inline void PrintStatistics() {
+  std::fprintf(stderr, "%s\n%s\n", StatisticsLine().c_str(), CollectionTotalsLine().c_str());
 }
 
 }  // namespace vorda::app

@@ -14,7 +14,7 @@
 //   --screenshot FILE.png   saves the last drawn frame when the run ends
 //   --window-shot FILE.png  saves the whole window as shown (menus included)
 //   --record-sound FILE.wav with --headless: saves what the sound played
-//   --kernel DIR, --memory-limit MB: as for "vorda run"
+//   --kernel DIR, --memory-limit MB, --stats: as for "vorda run"
 //
 // Without --headless the game plays in a window, in real time.
 // Kernel lines go to the log file; what scripts print goes to standard
@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "app/console.h"
 #include "app/main_window.h"
 #include "app/sound_recording.h"
 #include "device/audio_output.h"
@@ -59,6 +60,7 @@ struct PlayOptions {
   bool fullScreen = false;
   std::string screenshot;  // saved when the run ends
   std::string windowShot;  // the whole window as shown, saved when the run ends
+  bool statistics = false;     // --stats: the memory statistics at the end
   std::string soundRecording;  // headless: what the sound played, saved when the run ends
   long frames = -1;  // -1: run until the program ends itself
 };
@@ -84,6 +86,8 @@ bool ParsePlayOptions(std::span<char*> args, PlayOptions& options) {
     } else if (std::strcmp(args[i], "--record-sound") == 0) {
       if (!value(text)) return false;
       options.soundRecording = text;
+    } else if (std::strcmp(args[i], "--stats") == 0) {
+      options.statistics = true;
     } else if (std::strcmp(args[i], "--design") == 0) {
       options.design = true;
     } else if (std::strcmp(args[i], "--frames") == 0) {
@@ -188,7 +192,7 @@ int RunPlay(std::span<char*> args) {
     std::fprintf(stderr,
                  "Usage: vorda play [--headless] [--frames N] [--design] [--fullscreen] [--screenshot FILE.png]\n"
                  "                  [--window-shot FILE.png] [--record-sound FILE.wav (with --headless)]\n"
-                 "                  [--kernel DIR] [--memory-limit MB] [PAGE.cmml | FOLDER]\n");
+                 "                  [--kernel DIR] [--memory-limit MB] [--stats] [PAGE.cmml | FOLDER]\n");
     return 2;
   }
   StartupOptions startup;
@@ -234,6 +238,7 @@ int RunPlay(std::span<char*> args) {
     PlayInWindow(window, screen, loop, clock, options.frames);
 
   std::fflush(stdout);
+  if (options.statistics) PrintStatistics();
   if (!options.screenshot.empty()) {
     std::string error;
     if (!screen.SaveScreenshot(options.screenshot, &error)) {

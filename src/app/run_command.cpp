@@ -14,8 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "app/console.h"
 #include "compiler/source_evaluation.h"
 #include "platform/file_system.h"
+#include "kernel/collection.h"
 #include "kernel/startup.h"
 #include "resources/paths.h"
 #include "resources/program_folder.h"
@@ -41,6 +43,7 @@ constexpr int32_t kMainStackSize = 256 * 1024;
 
 struct Options {
   std::string kernelFolder;
+  bool statistics = false;  // --stats: the memory statistics on standard error at the end
   std::vector<std::string> rest;
 };
 
@@ -49,6 +52,8 @@ bool ParseOptions(std::span<char*> args, Options& options) {
     if (std::strcmp(args[i], "--kernel") == 0) {
       if (i + 1 >= args.size()) return false;
       options.kernelFolder = args[++i];
+    } else if (std::strcmp(args[i], "--stats") == 0) {
+      options.statistics = true;
     } else if (std::strcmp(args[i], "--memory-limit") == 0) {
       // Megabytes the script world may take (0: no limit); past it an
       // allocation ends the process that asked with "Out of memory".
@@ -77,15 +82,20 @@ bool Start(const Options& options) {
   return true;
 }
 
-// Runs the class body of a new instance of `cls` to its end; answers the
-// exit status (2 after a run-time error).
-int RunBody(TRTTI* cls) {
+// Runs the class body of a new instance of `cls` to its end, slice by
+// slice, with the automatic collection between slices; answers the exit
+// status (2 after a run-time error).
+int RunBody(TRTTI* cls, const Options& options) {
   TValue main = TValue::Make(vtObject, RefOfObject(NewInstance(cls)));
   TProcess* process = TProcess::Create(main, {}, "", kMainStackSize);
-  while (!process->Halted) Run(process, kDefaultSliceSteps);
+  while (!process->Halted) {
+    Run(process, kDefaultSliceSteps);
+    if (!process->Halted) CollectBetweenSlices(process);
+  }
   int status = process->ResultCode == 2 ? 2 : 0;
   TProcess::Free(process);
   std::fflush(stdout);
+  if (options.statistics) PrintStatistics();
   return status;
 }
 
@@ -94,7 +104,7 @@ int RunBody(TRTTI* cls) {
 int RunRun(std::span<char*> args) {
   Options options;
   if (!ParseOptions(args, options)) {
-    std::fprintf(stderr, "Usage: vorda run [--kernel DIR] [--memory-limit MB] MAIN.vorda [CLASS.vorda ...]\n");
+    std::fprintf(stderr, "Usage: vorda run [--kernel DIR] [--memory-limit MB] [--stats] MAIN.vorda [CLASS.vorda ...]\n");
     return 2;
   }
   std::vector<std::string> files;
@@ -131,13 +141,13 @@ int RunRun(std::span<char*> args) {
     return 1;
   }
 
-  return RunBody(classes.front());
+  return RunBody(classes.front(), options);
 }
 
 int RunEval(std::span<char*> args) {
   Options options;
   if (!ParseOptions(args, options) || options.rest.size() != 1) {
-    std::fprintf(stderr, "Usage: vorda eval [--kernel DIR] [--memory-limit MB] TEXT\n");
+    std::fprintf(stderr, "Usage: vorda eval [--kernel DIR] [--memory-limit MB] [--stats] TEXT\n");
     return 2;
   }
   if (!Start(options)) return 1;
@@ -149,7 +159,7 @@ int RunEval(std::span<char*> args) {
   RootResource()->Add(cls);
   tools::SetEchoToConsole(false);
   if (compiler::CompileClassText(*cls, options.rest[0], true) || !cls->compiled) return 1;
-  return RunBody(cls);
+  return RunBody(cls, options);
 }
 
 }  // namespace vorda::app

@@ -4,6 +4,7 @@
 
 #include "platform/clock.h"
 #include "screen/game_window.h"
+#include "kernel/collection.h"
 #include "kernel/pages.h"
 #include "resources/system_natives.h"
 #include "runtime/globals.h"
@@ -102,7 +103,10 @@ void FrameLoop::RunFrames(int32_t due) {
     Targets().drawFrame = last;
     SetGlobal("$_doDraw", TValue::Int(last ? 1 : 0));
     if (last) window_.ClearDisplayList();
-    if (TProcess* root = PageRun().root) Run(root, kDefaultSliceSteps);
+    if (TProcess* root = PageRun().root) {
+      Run(root, kDefaultSliceSteps);
+      CollectBetweenSlices(root);
+    }
     // A page switch ends the frames at once; when that happens before the
     // last frame, nothing is drawn.
     if (PageRequestPending()) {

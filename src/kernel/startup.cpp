@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "compiler/source_evaluation.h"
+#include "kernel/collection.h"
 #include "kernel/frame_loop.h"
 #include "screen/game_window.h"
 #include "kernel/native_registration.h"
@@ -229,6 +230,7 @@ const StartupState& Startup() { return g_state; }
 bool StartKernelLibrary(const std::string& nativeProgramFolder) {
   TakeProgramFolder(nativeProgramFolder);
   LoadSettings();
+  ApplyCollectionSetting();
   return SystemStart();
 }
 
@@ -246,6 +248,7 @@ bool StartKernel(const StartupOptions& options, GameWindow& window, FrameLoop& l
   TakeProgramFolder(options.programFolder, options.writableFolder);
   PageRun().noPageRunning = true;
   LoadSettings();
+  ApplyCollectionSetting();
   // 6: a page named on the command line that exists.
   if (!options.pageArgument.empty() && platform::FindPathIgnoringCase(options.pageArgument))
     g_state.pageToOpen = ToKernelPath(options.pageArgument);

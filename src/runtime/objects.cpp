@@ -3,6 +3,7 @@
 #include "runtime/classes/class_record.h"
 #include "runtime/interpreter.h"
 #include "runtime/classes/kernel_classes.h"
+#include "runtime/collector.h"
 #include "runtime/native_string.h"
 #include "runtime/process.h"
 #include "runtime/runtime_error.h"
@@ -52,6 +53,7 @@ TfObject* NewInstance(TRTTI* cls) {
 
   object->refCount = 0;
   object->markCount = 0;
+  NoteAllocation(object);
   cls->HandOut(index);
   object->cls = cls->GetHandle();
   const TRapidStringList& names = cls->Members();
@@ -60,8 +62,6 @@ TfObject* NewInstance(TRTTI* cls) {
     object->Member(i) = TValue::Unassigned(i < names.NameCount() ? names.SymbolAt(i) : 0);
   return object;
 }
-
-namespace {
 
 void RunDestructor(TfObject* object) {
   TRTTI* cls = object->Class();
@@ -76,8 +76,7 @@ void RunDestructor(TfObject* object) {
   }
 }
 
-// Releases every member and marks the block free.
-void ReleaseMembers(TfObject* object) {
+void ReleaseMembersAndFree(TfObject* object) {
   TRTTI* cls = object->Class();
   int32_t count = cls && cls->instanceSize >= 0
                       ? (cls->instanceSize - static_cast<int32_t>(TfObject::kHeaderSize)) / 8
@@ -94,17 +93,15 @@ void ReleaseMembers(TfObject* object) {
   if (cls) cls->NoteReusable(PoolIndexOf(object));
 }
 
-}  // namespace
-
 void DestroyObject(TfObject* object) {
   RunDestructor(object);
-  ReleaseMembers(object);
+  ReleaseMembersAndFree(object);
 }
 
 bool FinalizeUnreferenced(TfObject* object) {
   RunDestructor(object);
   if (object->refCount > 0) return false;
-  ReleaseMembers(object);
+  ReleaseMembersAndFree(object);
   return true;
 }
 

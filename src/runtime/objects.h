@@ -21,6 +21,10 @@ void DestroyObject(TfObject* object);
 // `this` somewhere: then the object lives on, untouched after its
 // destructor, and the answer is false.
 bool FinalizeUnreferenced(TfObject* object);
+// The two halves of DestroyObject, for the collector, which runs every
+// destructor of a sweep before it frees any of the objects.
+void RunDestructor(TfObject* object);
+void ReleaseMembersAndFree(TfObject* object);
 
 // A new String object holding `text` (count 0: the caller stores it).
 TfObject* NewString(std::string_view text);

@@ -62,6 +62,13 @@ std::vector<TfObject*> TSpriteList::HitTest(Rect query) const {
   return owners;
 }
 
+TSpriteList::TSpriteList() : collectorRoots_(AddCollectorRoots([this] { MarkOwners(); })) {}
+
+TSpriteList::~TSpriteList() {
+  RemoveCollectorRoots(collectorRoots_);
+  Clear();
+}
+
 void TSpriteList::MarkOwners() const {
   for (const TfSprite* sprite : sprites_)
     if (TfObject* owner = sprite->Owner()) MarkObject(owner);

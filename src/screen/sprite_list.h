@@ -22,10 +22,12 @@ class Surface;
 
 class TSpriteList {
  public:
-  TSpriteList() = default;
+  // A list is a root of the collector while it exists: its sprites hold
+  // counted references to their owners, which no script slot may hold.
+  TSpriteList();
   TSpriteList(const TSpriteList&) = delete;
   TSpriteList& operator=(const TSpriteList&) = delete;
-  ~TSpriteList() { Clear(); }
+  ~TSpriteList();
 
   // Appends a sprite of that kind owned by `owner` (an object value, else
   // no owner) and answers it. A pooled sprite keeps the fields of its last
@@ -61,6 +63,7 @@ class TSpriteList {
   std::vector<TfSprite*> sprites_;
   std::array<std::vector<std::unique_ptr<TfSprite>>, kSpriteKindCount> pools_;
   std::array<size_t, kSpriteKindCount> inUse_{};
+  int collectorRoots_ = 0;
 };
 
 // Whether two rectangles overlap by the display list's rule.

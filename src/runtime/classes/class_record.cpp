@@ -87,8 +87,8 @@ void TRTTI::Mark() {
 }
 
 void TRTTI::Sweep() {
-  tools::PrintLine("sweeping " + name);
-  if (instanceSize < 0) return;
+  if (SweepLogging()) tools::PrintLine("sweeping " + name);
+  if (instanceSize < 0 || !BeginClassSweep(this)) return;
   for (size_t i = 0; i < pool_.size(); ++i) {
     TfObject* object = ObjectFromRef(pool_[i]);
     if (object->refCount >= 0) SweepObject(object);

@@ -103,6 +103,7 @@ class TRTTI : public TResource {
   // --- instances ---
   int32_t instanceSize = -1;     // 12 + 8 x members, known from the first instance
   int32_t instancesCreated = 0;
+  uint32_t lastSweep = 0;  // the number of the collection that last swept the pool
   // Pool blocks (arena references of object blocks), in creation order.
   std::vector<Ref>& Pool() { return pool_; }
   // Blocks whose count may be 0 or below, smallest pool index first: every

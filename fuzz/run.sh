@@ -3,7 +3,8 @@
 #   fuzz/run.sh lex_parse_fuzzer 300
 # The corpus grows in build/fuzz/corpus/TARGET, seeded from fuzz/seeds/TARGET
 # (the script runner from the script tests, tests/scripts; the image loader
-# from the image fixtures, tests/data/images); crashes are
+# from the image fixtures, tests/data/images; the class-file reader from the
+# kernel library's class files, which it writes itself); crashes are
 # written to build/fuzz/artifacts/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,6 +20,12 @@ if [ "$target" = script_run_fuzzer ]; then
 fi
 if [ "$target" = image_fuzzer ]; then
   seeds=tests/data/images
+fi
+if [ "$target" = class_file_fuzzer ]; then
+  # The kernel library's own class files, written by the target at start.
+  seeds=build/fuzz/seeds/class_file_fuzzer
+  mkdir -p "$seeds"
+  export VORDA_CLASS_FILE_SEEDS=$seeds
 fi
 extra=()
 [ -f "$dict" ] && extra+=("-dict=$dict")

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "compiler/source_evaluation.h"
+#include "resources/class_file_cache.h"
 #include "platform/file_system.h"
 #include "runtime/classes/class_record.h"
 #include "runtime/globals.h"
@@ -15,10 +16,11 @@ namespace vorda {
 namespace {
 
 // The text of a class's source file (a kernel or native path), or why it
-// could not be read.
-platform::FileContent ReadClassSource(const TRTTI& cls) {
+// could not be read; `nativePath` receives the file found.
+platform::FileContent ReadClassSource(const TRTTI& cls, std::string& nativePath) {
   auto found = platform::FindPathIgnoringCase(tools::NativePath(cls.sourcePath));
   if (!found) return {std::nullopt, platform::ReadFailure::Missing};
+  nativePath = *found;
   return platform::ReadFile(*found);
 }
 
@@ -26,13 +28,17 @@ platform::FileContent ReadClassSource(const TRTTI& cls) {
 
 void InstallCompiler() {
   SetClassCompiler([](TRTTI& cls) {
-    platform::FileContent source = ReadClassSource(cls);
+    std::string nativePath;
+    platform::FileContent source = ReadClassSource(cls, nativePath);
     if (!source.text) {
       cls.failed = true;
       tools::ReportError(cls.sourcePath + tools::Translate(platform::ReadFailureText(source.failure)), nullptr, true);
       return;
     }
+    // A class file that matches the source spares the compile.
+    if (LoadClassFile(cls, nativePath, *source.text)) return;
     compiler::CompileClass(cls, *source.text, true);
+    StoreClassFile(cls, nativePath, *source.text);
   });
   SetSourceEvaluator([](std::string_view source) { return compiler::EvaluateText(source, true) == 0; });
 }

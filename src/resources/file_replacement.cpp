@@ -1,5 +1,7 @@
 #include "resources/file_replacement.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -21,8 +23,10 @@ bool Fail(std::string* failure, const std::string& nativePath, const std::string
 bool ReplaceFileContent(const std::string& kernelPath, std::string_view content, std::string* failure) {
   std::string target = ToNativePath(kernelPath);
   // Beside the target, so that the rename stays on one file system and is
-  // atomic there.
-  std::string fresh = target + ".vorda-saving";
+  // atomic there; named after this process, so that two programs writing
+  // the same file at once (two games starting, each saving a class file)
+  // never write into one half-written file.
+  std::string fresh = target + ".vorda-saving-" + std::to_string(::getpid());
   std::error_code ec;
   {
     std::ofstream out(fresh, std::ios::binary | std::ios::trunc);

@@ -1,0 +1,62 @@
+#include "resources/class_file_cache.h"
+
+#include <sys/stat.h>
+
+#include "compiler/class_file.h"
+#include "platform/file_system.h"
+#include "resources/file_replacement.h"
+#include "resources/paths.h"
+#include "runtime/classes/class_record.h"
+#include "runtime/resource.h"
+#include "runtime/runtime_error.h"
+#include "tools/report/system_log.h"
+
+namespace vorda {
+namespace {
+
+compiler::ClassFileKey KeyOf(const std::string& nativeSourcePath, std::string_view sourceText) {
+  compiler::ClassFileKey key;
+  struct stat status {};
+  if (::stat(nativeSourcePath.c_str(), &status) == 0) key.sourceAge = static_cast<uint32_t>(status.st_mtime);
+  key.sourceHash = compiler::HashSourceText(sourceText);
+  return key;
+}
+
+std::string ClassFileKernelPath(const TRTTI& cls) {
+  std::string relative = Services().relativeToBase ? Services().relativeToBase(cls.sourcePath) : cls.sourcePath;
+  return Resolve(compiler::ClassFileName(relative), TempFolder());
+}
+
+}  // namespace
+
+bool& ClassFilesEnabled() {
+  static bool enabled = true;
+  return enabled;
+}
+
+std::string ClassFilePath(const TRTTI& cls) { return ToNativePath(ClassFileKernelPath(cls)); }
+
+bool LoadClassFile(TRTTI& cls, const std::string& nativeSourcePath, std::string_view sourceText) {
+  if (!ClassFilesEnabled() || cls.sourcePath.empty()) return false;
+  std::optional<std::string> contents = platform::ReadWholeFile(ClassFilePath(cls));
+  if (!contents) return false;
+  try {
+    if (compiler::ReadClassFile(cls, *contents, KeyOf(nativeSourcePath, sourceText)) ==
+        compiler::ClassFileUse::Usable)
+      return true;
+  } catch (const ERuntimeError&) {
+    tools::PrintLine("not a valid Class File");
+  }
+  cls.Reset();
+  return false;
+}
+
+void StoreClassFile(const TRTTI& cls, const std::string& nativeSourcePath, std::string_view sourceText) {
+  if (!ClassFilesEnabled() || cls.sourcePath.empty() || !cls.compiled || cls.failed || !cls.BodyCode()) return;
+  std::string failure;
+  if (!ReplaceFileContent(ClassFileKernelPath(cls), compiler::WriteClassFile(cls, KeyOf(nativeSourcePath, sourceText)),
+                          &failure))
+    tools::PrintLine("Class File not written: " + failure);
+}
+
+}  // namespace vorda

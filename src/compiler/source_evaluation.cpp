@@ -67,9 +67,13 @@ bool CompileSource(TRTTI& cls, std::string_view source, bool report, const std::
 
 }  // namespace
 
-bool CompileClass(TRTTI& cls, std::string_view source, bool report) {
+void PrintCompilingLine(const TRTTI& cls) {
   // Paths leave the kernel in the native form.
   if (!cls.sourcePath.empty()) tools::PrintLine("Compiling " + tools::NativePath(RelativeToBase(cls.sourcePath)));
+}
+
+bool CompileClass(TRTTI& cls, std::string_view source, bool report) {
+  PrintCompilingLine(cls);
   return CompileSource(cls, source, report, cls.sourcePath);
 }
 

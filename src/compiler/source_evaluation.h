@@ -22,6 +22,11 @@ namespace vorda::compiler {
 // false and stays uncompiled, to be compiled again in a later pass.
 bool CompileClass(TRTTI& cls, std::string_view source, bool report);
 
+// The line "Compiling " + the source path relative to the base directory,
+// printed for a class compiled from its source file (or read from its
+// class file in its stead).
+void PrintCompilingLine(const TRTTI& cls);
+
 // Compiles a class from a text that is not read from its source path (the
 // path only names it in reports), without the "Compiling" line.
 bool CompileClassText(TRTTI& cls, std::string_view source, bool report);

@@ -18,6 +18,11 @@ void ApplyCollectionSetting() {
 
 bool CollectBetweenSlices(TProcess* rootProcess) { return CollectIfDue(RootResource(), rootProcess); }
 
+void CollectAfterPageRun() {
+  Collect(RootResource(), nullptr, true);
+  Collect(RootResource(), nullptr, false);
+}
+
 bool PressGcButton(const std::function<void()>& clearObjectList) {
   TProcess* root = PageRun().root;
   if (!root) return false;

@@ -22,4 +22,9 @@ bool CollectBetweenSlices(TProcess* rootProcess);
 // it does nothing and answers false.
 bool PressGcButton(const std::function<void()>& clearObjectList = {});
 
+// After a page's run ends (its root process destroyed): the two passes of
+// the button, without a root process, so that what only the old page's
+// stacks held goes before the next page starts.
+void CollectAfterPageRun();
+
 }  // namespace vorda

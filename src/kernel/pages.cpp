@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "kernel/collection.h"
 #include "kernel/frame_loop.h"
 #include "screen/game_window.h"
 #include "platform/file_system.h"
@@ -152,6 +153,7 @@ int32_t LoadPage(const std::string& requested) {
 void ResetRun() {
   g_window->FreeSprites();
   FreeRootProcess();
+  CollectAfterPageRun();
 }
 
 void ResetAll() {

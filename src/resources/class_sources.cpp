@@ -36,8 +36,9 @@ void InstallCompiler() {
       return;
     }
     // A class file that matches the source spares the compile.
+    compiler::PrintCompilingLine(cls);
     if (LoadClassFile(cls, nativePath, *source.text)) return;
-    compiler::CompileClass(cls, *source.text, true);
+    compiler::CompileClassText(cls, *source.text, true);
     StoreClassFile(cls, nativePath, *source.text);
   });
   SetSourceEvaluator([](std::string_view source) { return compiler::EvaluateText(source, true) == 0; });

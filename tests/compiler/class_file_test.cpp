@@ -4,6 +4,9 @@
 // never used; through the compile hook, an unchanged source is read from its
 // class file and a changed one is compiled again.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <string>
@@ -251,16 +254,25 @@ class ClassFileCacheTest : public ScriptTest {
   }
 
   // Compiles the class of that source file through the hook (as start-up
-  // and page loading do); answers whether it was compiled from source.
+  // and page loading do); answers whether it was compiled from source,
+  // which writes its class file anew (a new file renamed over the old).
   bool Load(TRTTI* cls) {
     logged.clear();
     cls->Reset();
+    ino_t before = FileNumber(ClassFilePath(*cls));
     TInitContext context;
     cls->InitPass(context);
     EXPECT_TRUE(cls->compiled) << Reports();
-    for (const std::string& line : logged)
-      if (line.rfind("Compiling ", 0) == 0) return true;
-    return false;
+    // Either way the log says the class is being compiled.
+    EXPECT_EQ(std::count_if(logged.begin(), logged.end(),
+                            [](const std::string& line) { return line.rfind("Compiling ", 0) == 0; }),
+              1);
+    return FileNumber(ClassFilePath(*cls)) != before;
+  }
+
+  static ino_t FileNumber(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
   }
 
   TRTTI* MakeClass(const std::string& name, const std::string& source) {

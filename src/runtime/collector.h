@@ -81,11 +81,14 @@ inline bool g_collecting = false;
 void NoteNewbornDuringCollection(TfObject* object);
 }  // namespace collector_detail
 
-// Called by every allocation of an instance: counts it for the automatic
-// collection, and keeps an object made while a collection marks (by a
-// "gc_mark" method) from being swept as unreached.
-inline void NoteAllocation(TfObject* object) {
-  ++collector_detail::g_allocationsSinceCollection;
+// Called by every allocation of an instance. Only an allocation that takes
+// new memory, or memory the collector freed, counts towards the next
+// automatic collection: garbage that counts reclaim needs no collection, so
+// a program that makes none but that garbage never collects. An object
+// made while a collection marks (by a "gc_mark" method) is kept from being
+// swept as unreached.
+inline void NoteAllocation(TfObject* object, bool counts) {
+  if (counts) ++collector_detail::g_allocationsSinceCollection;
   if (collector_detail::g_collecting) [[unlikely]]
     collector_detail::NoteNewbornDuringCollection(object);
 }

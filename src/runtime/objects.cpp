@@ -29,6 +29,7 @@ TfObject* NewInstance(TRTTI* cls) {
   // The first reusable block in pool order; a new one when there is none.
   TfObject* object = nullptr;
   int32_t index = -1;
+  bool reclaimedByCount = false;
   while (!object) {
     index = cls->FirstReusable();
     if (index < 0) {
@@ -42,6 +43,7 @@ TfObject* NewInstance(TRTTI* cls) {
       break;
     }
     object = ObjectFromRef(cls->Pool()[index]);
+    reclaimedByCount = object->refCount == 0;
     // A block at exactly 0 still holds an object nothing refers to: finalise
     // it now. A destructor that stores `this` away keeps it alive: that
     // block is in use again, and the next one is tried.
@@ -53,7 +55,7 @@ TfObject* NewInstance(TRTTI* cls) {
 
   object->refCount = 0;
   object->markCount = 0;
-  NoteAllocation(object);
+  NoteAllocation(object, !reclaimedByCount);
   cls->HandOut(index);
   object->cls = cls->GetHandle();
   const TRapidStringList& names = cls->Members();

@@ -261,6 +261,24 @@ TEST_F(CollectionTest, TheAutomaticCollectionRunsBetweenFramesOnceAllocationsPas
   for (const std::string& line : printed) EXPECT_EQ(line.rfind("sweeping ", 0), std::string::npos) << line;
 }
 
+TEST_F(CollectionTest, GarbageThatCountsReclaimBringsNoCollection) {
+  StartWithStory(
+      "var s, n, i;\n"
+      "while ($go == null) frame();\n"
+      "for (i = 0; i < 5000; i++) { s = \"text \" + i; n = new Array(); n.add(s); }\n"
+      "print(\"made\");");
+  Frames(2);
+  Collect(RootResource(), PageRun().root, false);  // counting starts afresh
+  uint32_t before = Totals().collections;
+  AutomaticCollection().minimumAllocations = 1000;
+  SetGlobal("$go", TValue::Int(1));
+  Frames(10);
+  ASSERT_TRUE(Printed("made"));
+  // Each new String and Array takes the block of the one just dropped.
+  EXPECT_EQ(Totals().collections, before);
+  EXPECT_LT(AllocationsSinceCollection(), 1000u);
+}
+
 TEST_F(CollectionTest, TheSettingTurnsTheAutomaticCollectionOff) {
   struct Case {
     const char* value;

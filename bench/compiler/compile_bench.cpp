@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "game_source.h"
+#include "resources/class_file_cache.h"
 #include "resources/class_sources.h"
 #include "resources/paths.h"
 #include "resources/resource_list.h"
@@ -134,6 +135,8 @@ void CompileGenerated(benchmark::State& state, size_t classBytes) {
                        [](std::string_view) {}});
     InstallResourceServices();
     InstallCompiler();
+    // Compiling is what is measured: no class file is read or written.
+    ClassFilesEnabled() = false;
     return true;
   }();
   (void)installed;

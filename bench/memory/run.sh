@@ -27,7 +27,7 @@ measure() {  # label size command...
 echo "| program | objects | seconds | max RSS MB | printed |"
 echo "|---|--:|--:|--:|---|"
 for size in $SIZES; do
-  sed "s|rings = 1000000 / 3;|rings = $size / 3;|" "$here/rings.vorda" > "$tmp/rings.vorda"
+  sed "s|rings = trunc(1000000 / 3);|rings = trunc($size / 3);|" "$here/rings.vorda" > "$tmp/rings.vorda"
   measure vorda "$size" "$VORDA" run --stats "$tmp/rings.vorda" "$here/RingNode.vorda"
   grep "collections=" "$tmp/err" >&2 || true
   measure lua5.4 "$size" lua5.4 "$here/rings.lua" "$size"

@@ -10,6 +10,7 @@
 
 #include "platform/file_system.h"
 #include "platform/text_encoding.h"
+#include "kernel/startup.h"
 #include "runtime/collector.h"
 #include "runtime/statistics.h"
 
@@ -35,10 +36,12 @@ inline std::optional<std::string> ReadSourceArgument(const char* command, const 
   return std::move(content.text);
 }
 
-// "--stats": the statistics line and the collections so far, on standard
-// error so that standard output keeps only what the program printed.
+// "--stats": the statistics line, the collections so far and the time from
+// the program's start to "Ready", on standard error so that standard output
+// keeps only what the program printed.
 inline void PrintStatistics() {
-  std::fprintf(stderr, "%s\n%s\n", StatisticsLine().c_str(), CollectionTotalsLine().c_str());
+  std::fprintf(stderr, "%s\n%s\n// ready=%.1f ms\n", StatisticsLine().c_str(), CollectionTotalsLine().c_str(),
+               Startup().millisecondsToReady);
 }
 
 }  // namespace vorda::app

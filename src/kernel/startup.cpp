@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 
@@ -42,6 +43,10 @@ namespace {
 // Freed only by StopKernel: a program may simply end with the tree alive.
 TResource* g_root = nullptr;
 StartupState g_state;
+// Taken while the program's globals are set up, just before main: the
+// start of the time to "Ready" (loading the program and its libraries
+// comes before it and is not counted).
+const std::chrono::steady_clock::time_point g_programStart = std::chrono::steady_clock::now();
 
 void Say(const std::string& line) { tools::PrintLine(tools::Translate(line)); }
 
@@ -160,6 +165,8 @@ bool SystemStart() {
   // libraries are not loaded by this kernel yet, and an empty or missing
   // list needs nothing.
   Say("Ready");
+  g_state.millisecondsToReady =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_programStart).count();
   return true;
 }
 

@@ -44,6 +44,7 @@ struct StartupState {
   std::string helpFile;
   uint32_t kernelHash = 0;
   std::vector<std::string> kernelFiles;  // the kernel tree's files, in order
+  double millisecondsToReady = 0;        // from the program's start (its main) to "Ready"
 };
 const StartupState& Startup();
 

@@ -13,6 +13,12 @@ namespace {
 // Walks the components; `complete` tells whether every component was found.
 std::string Resolve(const std::string& nativePath, bool& complete) {
   complete = true;
+  // Most paths exist as spelled: one look answers them. (Only a plain path:
+  // the walk below would write "a//b" or "a/" differently.)
+  std::error_code exactError;
+  if (nativePath.find("//") == std::string::npos && nativePath.size() > 1 && nativePath.back() != '/' &&
+      fs::exists(fs::symlink_status(nativePath, exactError)))
+    return nativePath;
   fs::path path(nativePath);
   fs::path resolved = path.root_path();
   bool missing = false;

@@ -22,9 +22,20 @@ compiler::ClassFileKey KeyOf(const std::string& nativeSourcePath, std::string_vi
   return key;
 }
 
-std::string ClassFileKernelPath(const TRTTI& cls) {
+std::string ClassFileName(const TRTTI& cls) {
   std::string relative = Services().relativeToBase ? Services().relativeToBase(cls.sourcePath) : cls.sourcePath;
-  return Resolve(compiler::ClassFileName(relative), TempFolder());
+  return compiler::ClassFileName(relative);
+}
+
+// The temporary folder, made and resolved once for each writable folder:
+// start-up looks for a class file for every class of the library.
+const std::string& NativeTempFolder() {
+  static std::string writable, native;
+  if (native.empty() || writable != WritableFolder()) {
+    writable = WritableFolder();
+    native = ToNativePath(TempFolder());
+  }
+  return native;
 }
 
 }  // namespace
@@ -34,7 +45,7 @@ bool& ClassFilesEnabled() {
   return enabled;
 }
 
-std::string ClassFilePath(const TRTTI& cls) { return ToNativePath(ClassFileKernelPath(cls)); }
+std::string ClassFilePath(const TRTTI& cls) { return NativeTempFolder() + "/" + ClassFileName(cls); }
 
 bool LoadClassFile(TRTTI& cls, const std::string& nativeSourcePath, std::string_view sourceText) {
   if (!ClassFilesEnabled() || cls.sourcePath.empty()) return false;
@@ -54,8 +65,8 @@ bool LoadClassFile(TRTTI& cls, const std::string& nativeSourcePath, std::string_
 void StoreClassFile(const TRTTI& cls, const std::string& nativeSourcePath, std::string_view sourceText) {
   if (!ClassFilesEnabled() || cls.sourcePath.empty() || !cls.compiled || cls.failed || !cls.BodyCode()) return;
   std::string failure;
-  if (!ReplaceFileContent(ClassFileKernelPath(cls), compiler::WriteClassFile(cls, KeyOf(nativeSourcePath, sourceText)),
-                          &failure))
+  if (!ReplaceFileContent(ToKernelPath(ClassFilePath(cls)),
+                          compiler::WriteClassFile(cls, KeyOf(nativeSourcePath, sourceText)), &failure))
     tools::PrintLine("Class File not written: " + failure);
 }
 

@@ -46,7 +46,13 @@ bool FrameLoop::IdleCall() {
     IdlePath();
   else
     RunningPath();
-  ServicePageRequest();
+  // A page that cannot be loaded (a design-mode switch passes the error on)
+  // is reported like an error that escaped a frame; the program goes on.
+  try {
+    ServicePageRequest();
+  } catch (const std::exception& error) {
+    EscapedError(error.what());
+  }
   preemptedLabel_ = Preempted() ? "Preempted" : "not Preempted";
   return idle;
 }

@@ -90,6 +90,21 @@ TEST_F(KernelTest, InDesignModeObjectsAreMadeButTheirStoriesDoNotRun) {
   EXPECT_EQ(ToText(*GlobalSlot("$A")).rfind("A@", 0), 0u);  // the object exists
 }
 
+TEST_F(KernelTest, InDesignModeASwitchToAPageThatDoesNotCompileIsReportedAndTheProgramGoesOn) {
+  WriteSayingPage("a.cmml", "A", "running");
+  WritePage("b.cmml", {"Broken=extends classes.game.Char; function main() { x = ; }"},
+            {"<generator className=\"Broken\" name=\"$broken\"/>"});
+  WriteProject({"$page_a=a.cmml"}, {});
+  ASSERT_TRUE(Start("", true));
+  Frames(2);
+  ASSERT_TRUE(EvaluateSource("extends Object; goto(\"b.cmml\");"));
+  EXPECT_NO_THROW(Frames(3));
+  std::string all;
+  for (const std::string& report : reported) all += report + "\n";
+  EXPECT_NE(all.find("Syntax Error"), std::string::npos) << all;
+  EXPECT_NO_THROW(Frames(2));
+}
+
 // Damaged or missing files are reported with their name and reason; the
 // kernel stays up and no page runs.
 TEST_F(KernelTest, DamagedPagesAreRefusedWithTheirNameAndReason) {

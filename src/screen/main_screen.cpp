@@ -1,5 +1,7 @@
 #include "screen/main_screen.h"
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -88,19 +90,27 @@ uint32_t MainScreen::BackgroundColor() const {
 void MainScreen::DrawAll() {
   KeepScreenGlobals();
   if (fullScreen_) ComputeCentring();
-  back_.FillRect({0, 0, clientWidth_, drawingHeight_}, BackgroundColor());
+  back_.FillRect(GameArea(), BackgroundColor());
   displayList_->Draw(back_);
   Present();
 }
 
+// The part of the back surface the game draws in: the client area, or in
+// full screen the game's own size ("$screenWidth" by "$screenHeight"), which
+// is shown 1:1 at the centring offset.
+Rect MainScreen::GameArea() const {
+  if (!fullScreen_) return {0, 0, clientWidth_, drawingHeight_};
+  int32_t width = std::clamp(GlobalInt("$screenWidth", clientWidth_), 0, back_.Width());
+  int32_t height = std::clamp(GlobalInt("$screenHeight", drawingHeight_), 0, back_.Height());
+  return {0, 0, width, height};
+}
+
 void MainScreen::Present() {
   if (!presenter_) return;
-  Rect client{0, 0, clientWidth_, drawingHeight_};
+  Rect client = GameArea();
   Rect destination = client;
   if (fullScreen_) {
-    int32_t displayWidth = 0, displayHeight = 0;
-    presenter_->DisplaySize(displayWidth, displayHeight);
-    destination = {offset_.x, offset_.y, displayWidth - offset_.x, displayHeight - offset_.y};
+    destination = {offset_.x, offset_.y, offset_.x + client.Width(), offset_.y + client.Height()};
     ++borderFills_;
   }
   presenter_->Present(back_, client, destination);

@@ -120,6 +120,7 @@ class MainScreen : public GameWindow {
   void AdjustBackSurface();
   void KeepScreenGlobals();
   void ComputeCentring();
+  Rect GameArea() const;
   bool Hook(const std::function<bool()>& hook) const { return hook && hook(); }
   void Present();
   uint32_t BackgroundColor() const;

@@ -113,6 +113,11 @@ TEST_F(MainScreenTest, InFullScreenAPressIsTakenBackByTheCentringOffset) {
   EXPECT_EQ(presenter.lastDestination.left, 68);
   EXPECT_EQ(presenter.lastDestination.top, 26);
   EXPECT_EQ(presenter.lastDestination.right, 200 - 68);
+  // The game's 64×48 are shown 1:1, not the whole client area squeezed in.
+  EXPECT_EQ(presenter.lastClient.Width(), 64);
+  EXPECT_EQ(presenter.lastClient.Height(), 48);
+  EXPECT_EQ(presenter.lastDestination.Width(), 64);
+  EXPECT_EQ(presenter.lastDestination.Height(), 48);
   Run("$hero = new Hero(); $hero.rect(0, 0, 10, 10);");
   screen.MouseDown(68 + 3, 26 + 4, true, false);
   EXPECT_EQ(GlobalNumber("$downs"), 1);

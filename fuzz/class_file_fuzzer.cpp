@@ -67,7 +67,7 @@ TRTTI* StartOnce() {
     compiler::SetImplicitSuperclass(Kernel().object);
     if (const char* seeds = std::getenv("VORDA_CLASS_FILE_SEEDS")) WriteSeeds(RootResource(), seeds);
     auto* cls = new TRTTI("Fuzzed");
-    FindList("usr")->Add(cls);
+    RootResource()->Add(cls);
     return cls;
   }();
   return fuzzed;

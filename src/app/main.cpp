@@ -4,10 +4,7 @@
 #include <string>
 
 #include "app/commands.h"
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
+#include "platform/heap_policy.h"
 
 namespace {
 
@@ -34,21 +31,10 @@ void PrintUsage() {
       "folder share/vorda beside the program, else the source tree above it.\n");
 }
 
-// Scripts build and drop long texts all the time. By default the C library
-// maps every block over 128 KiB afresh and returns the top of its heap to
-// the system, so each such text pays page faults on first touch; keeping
-// them in the heap lets freed memory be reused directly.
-void KeepLargeBlocksInTheHeap() {
-#if defined(__GLIBC__)
-  mallopt(M_MMAP_THRESHOLD, 64 << 20);
-  mallopt(M_TRIM_THRESHOLD, 256 << 20);
-#endif
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  KeepLargeBlocksInTheHeap();
+  vorda::platform::KeepLargeBlocksInTheHeap();
   if (argc >= 2 && argv[1][0] != '-') {
     for (const auto& command : vorda::app::Commands()) {
       if (command.name == argv[1]) return command.run(std::span<char*>(argv + 2, argc - 2));

@@ -65,8 +65,10 @@ bool LoadClassFile(TRTTI& cls, const std::string& nativeSourcePath, std::string_
 void StoreClassFile(const TRTTI& cls, const std::string& nativeSourcePath, std::string_view sourceText) {
   if (!ClassFilesEnabled() || cls.sourcePath.empty() || !cls.compiled || cls.failed || !cls.BodyCode()) return;
   std::string failure;
-  if (!ReplaceFileContent(ToKernelPath(ClassFilePath(cls)),
-                          compiler::WriteClassFile(cls, KeyOf(nativeSourcePath, sourceText)), &failure))
+  // The folder is resolved already: a new file's path is not searched for
+  // among the folder's other entries (thousands for a large project).
+  if (!ReplaceNativeFileContent(ClassFilePath(cls), compiler::WriteClassFile(cls, KeyOf(nativeSourcePath, sourceText)),
+                                &failure))
     tools::PrintLine("Class File not written: " + failure);
 }
 

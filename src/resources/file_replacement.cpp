@@ -21,7 +21,10 @@ bool Fail(std::string* failure, const std::string& nativePath, const std::string
 }  // namespace
 
 bool ReplaceFileContent(const std::string& kernelPath, std::string_view content, std::string* failure) {
-  std::string target = ToNativePath(kernelPath);
+  return ReplaceNativeFileContent(ToNativePath(kernelPath), content, failure);
+}
+
+bool ReplaceNativeFileContent(const std::string& target, std::string_view content, std::string* failure) {
   // Beside the target, so that the rename stays on one file system and is
   // atomic there; named after this process, so that two programs writing
   // the same file at once (two games starting, each saving a class file)

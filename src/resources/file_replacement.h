@@ -13,5 +13,8 @@ namespace vorda {
 // false when it could not, with the reason (the native path and what went
 // wrong) in `failure` when given.
 bool ReplaceFileContent(const std::string& kernelPath, std::string_view content, std::string* failure = nullptr);
+// The same for a native path already resolved (no letter-case search).
+bool ReplaceNativeFileContent(const std::string& nativePath, std::string_view content,
+                              std::string* failure = nullptr);
 
 }  // namespace vorda

@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -221,14 +222,17 @@ int RunPlay(std::span<char*> args) {
   MainScreen screen;
   FrameLoop loop(clock, screen);
   MainWindow window(screen, loop);
-  device::SdlInputSource input;
+  // Keys, pads and the mouse come from SDL only with a window: opening the
+  // pads' subsystem costs start-up time a headless run has no use for.
+  std::optional<device::SdlInputSource> input;
   if (!options.headless) {
     std::string error;
     if (!window.Open(options.fullScreen, &error)) {
       std::fprintf(stderr, "vorda play: %s (use --headless to play without a window)\n", error.c_str());
       return 1;
     }
-    device::SetCurrentInputSource(&input);
+    input.emplace();
+    device::SetCurrentInputSource(&*input);
   }
   if (!StartKernel(startup, screen, loop)) return 1;
 

@@ -18,7 +18,7 @@ using pixels::SourceArea;
 void Surface::SetSize(int32_t width, int32_t height) {
   if (width <= 0 || height <= 0) {
     width_ = height_ = 0;
-    std::vector<uint32_t>().swap(pixels_);
+    decltype(pixels_)().swap(pixels_);
     return;
   }
   pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);

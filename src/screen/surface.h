@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/large_block_allocator.h"
 #include "screen/geometry.h"
 
 namespace vorda {
@@ -100,7 +101,7 @@ class Surface {
   int32_t width_ = 0;
   int32_t height_ = 0;
   uint32_t transparent_ = 0;
-  std::vector<uint32_t> pixels_;
+  std::vector<uint32_t, platform::LargeBlockAllocator<uint32_t>> pixels_;
 };
 
 }  // namespace vorda

@@ -81,8 +81,12 @@ bool HasDestructor(TRTTI* cls) {
   return state.lastHasDestructor;
 }
 
-// Runs the object's "gc_mark" method for one slice. A method that fails
-// (raises, runs out of memory or does not end within the slice) ends only
+// Slices a "gc_mark" method may take: an Array of a million elements
+// needs several, one that never ends must not hang the game.
+constexpr int kMarkMethodSlices = 1024;
+
+// Runs the object's "gc_mark" method to its end. A method that fails
+// (raises, runs out of memory or does not end within its slices) ends only
 // its own process and marking goes on, but whatever its container holds may
 // not be marked: the collection then destroys nothing.
 void RunMarkMethod(TfObject* object) {
@@ -90,7 +94,7 @@ void RunMarkMethod(TfObject* object) {
   bool finished = false;
   try {
     TProcess* process = TProcess::Create(TValue::Make(vtObject, RefOfObject(object)), {}, "gc_mark");
-    Run(process, kDefaultSliceSteps);
+    for (int slice = 0; slice < kMarkMethodSlices && !process->Halted; ++slice) Run(process, kDefaultSliceSteps);
     finished = process->Halted && process->ResultCode != 2;
     TProcess::Free(process);
   } catch (const ERuntimeError&) {

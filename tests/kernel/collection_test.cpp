@@ -131,6 +131,20 @@ TEST_F(CollectionTest, AContainerChainFarDeeperThanNestedRunsAreAllowedIsKeptWho
   EXPECT_EQ(Freed(), std::vector<std::string>{"freed end of the chain"});
 }
 
+TEST_F(CollectionTest, AnArrayTooLargeToMarkInOneSliceIsMarkedWhole) {
+  StartWithStory(
+      "var a, b, i, big;\n"
+      "big = new Array(); for (i = 0; i < 60000; i++) big.add(i);\n"
+      "last = new Node(\"last element\"); last.link(last); big.add(last); $big = big;\n"
+      "a = new Node(\"ring a\"); b = new Node(\"ring b\"); a.link(b); b.link(a);\n"
+      "print(\"made\");");
+  Frames(30);
+  ASSERT_TRUE(Printed("made"));
+  CollectionResult result = Collect(RootResource(), PageRun().root, false);
+  EXPECT_FALSE(result.incomplete);
+  EXPECT_EQ(Freed(), (std::vector<std::string>{"freed ring a", "freed ring b"}));
+}
+
 TEST_F(CollectionTest, WhenAMarkMethodFailsTheCollectionDestroysNothing) {
   StartWithStory(
       "var a, b;\n"

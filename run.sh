@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORDA_SKIP_LAYERS= >/dev/null
-cmake --build build/release --target vorda example_music
+cmake --build build/release --target vorda vorda-midi example_music
 if [ $# -gt 0 ]; then
   exec build/release/src/app/vorda "$@"
 fi

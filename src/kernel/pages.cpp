@@ -128,6 +128,15 @@ int32_t LoadPage(const std::string& requested) {
     AddResourceFile(path, "usr", ResourceFileKind::Link);
   }
   TResourceList* classes = projects.ClassList();
+  if (!classes) {
+    // No project could be opened for the page (its file is damaged, or
+    // there is none and none could be written): the page's classes have no
+    // list to compile in, so the page cannot run. ClassList has said why.
+    state.noPageRunning = true;
+    state.pageReady = false;
+    state.loadFailed = true;
+    return 0;
+  }
   if (TResourceList* pageClasses = FindList("usr.classes"); pageClasses && classes)
     MergeMissing(*classes, *pageClasses);
   TResourceList* sounds = projects.SoundList();

@@ -1,5 +1,7 @@
 // Pages running in the kernel: characters made by generators, page
 // switches between frames, design mode, and pages that fail.
+#include <algorithm>
+
 #include "kernel/kernel_fixture.h"
 #include "runtime/globals.h"
 
@@ -136,6 +138,17 @@ TEST_F(KernelTest, DamagedPagesAreRefusedWithTheirNameAndReason) {
     reported.clear();
     boxes.clear();
   }
+}
+
+TEST_F(KernelTest, APageWhoseProjectCannotBeOpenedDoesNotRunAndCountsAsFailed) {
+  WriteSayingPage("a.cmml", "A", "running");
+  dir.Write("game/default.vordaprj", "<resourcelist name=\"project\"><resourcelist name=\"pa");
+  ASSERT_TRUE(Start("game/a.cmml"));
+  Frames(3);
+  EXPECT_EQ(std::find(printed.begin(), printed.end(), "running"), printed.end());
+  EXPECT_EQ(PageRun().root, nullptr);
+  EXPECT_TRUE(PageRun().loadFailed);
+  EXPECT_FALSE(PageRun().pageReady);
 }
 
 TEST_F(KernelTest, ADamagedProjectIsReportedAndTheKernelStaysUp) {

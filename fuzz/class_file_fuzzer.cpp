@@ -29,15 +29,6 @@ using namespace vorda;
 
 namespace {
 
-uint64_t Fnv1a(const std::string& bytes, size_t length) {
-  uint64_t hash = 14695981039346656037ull;
-  for (size_t i = 0; i < length; ++i) {
-    hash ^= static_cast<unsigned char>(bytes[i]);
-    hash *= 1099511628211ull;
-  }
-  return hash;
-}
-
 uint64_t Little(const std::string& bytes, size_t at, int count) {
   uint64_t value = 0;
   for (int i = 0; i < count; ++i) value |= static_cast<uint64_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
@@ -84,10 +75,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TRTTI* cls = StartOnce();
   std::string file(reinterpret_cast<const char*>(data), size);
-  if (size >= 32 && (data[size - 1] & 1)) {
-    uint64_t checksum = Fnv1a(file, size - 8);
-    for (int i = 0; i < 8; ++i) file[size - 8 + i] = static_cast<char>(checksum >> (8 * i));
-  }
+  if (size >= 32 && (data[size - 1] & 1)) compiler::SealClassFile(file);
   compiler::ClassFileKey key;
   if (size >= 8) key.sourceAge = static_cast<uint32_t>(Little(file, 4, 4));
   if (size >= 24) key.sourceHash = Little(file, size - 24, 8);

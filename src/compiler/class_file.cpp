@@ -268,22 +268,20 @@ TNormalFunction* NewMethodOfKind(std::string_view kind, TRTTI& cls, Symbol name)
   return nullptr;
 }
 
-// The words an instruction that a link record may name takes, from its
-// opcode word on; 0 for an opcode no record names.
+// The words of an instruction a link record may name (from the opcode
+// table); 0 for an opcode no record names.
 size_t LinkedInstructionWords(int32_t opcode) {
   switch (opcode) {
-    case Op_SMemberValPtr:
-    case Op_Is:
-      return 2;
     case Op_Push:
+    case Op_SMemberValPtr:
     case Op_DMemberValPtr:
+    case Op_DCall:
     case Op_SCall:
     case Op_SuperCall:
     case Op_NativeCall:
     case Op_Constructor:
-      return 3;
-    case Op_DCall:
-      return 4;
+    case Op_Is:
+      return FixedInstructionWords(static_cast<uint32_t>(opcode));
     default:
       return 0;
   }
@@ -307,6 +305,12 @@ std::string ClassFileName(std::string_view relativeSourcePath) {
     if (keep) name.push_back(c);
   }
   return name;
+}
+
+void SealClassFile(std::string& contents) {
+  if (contents.size() < 8) return;
+  uint64_t checksum = Fnv1a(std::string_view(contents).substr(0, contents.size() - 8));
+  for (int i = 0; i < 8; ++i) contents[contents.size() - 8 + i] = static_cast<char>(checksum >> (8 * i));
 }
 
 std::string WriteClassFile(const TRTTI& cls, const ClassFileKey& key) {
@@ -339,7 +343,8 @@ std::string WriteClassFile(const TRTTI& cls, const ClassFileKey& key) {
 
   out.Long(key.sourceHash);
   out.Long(CompilerHash());
-  out.Long(Fnv1a(out.Bytes()));
+  out.Long(0);  // the checksum, set below
+  SealClassFile(out.Bytes());
   return std::move(out.Bytes());
 }
 

@@ -40,6 +40,11 @@ uint64_t HashSourceText(std::string_view text);
 // is dropped, and "c127_" goes in front.
 std::string ClassFileName(std::string_view relativeSourcePath);
 
+// Sets the checksum at the end of class-file contents (of at least 8 bytes)
+// to match the rest: for tools that change a file on purpose, such as the
+// fuzz target, so that the reader's own checks are reached.
+void SealClassFile(std::string& contents);
+
 // The contents of the class file of a compiled class.
 std::string WriteClassFile(const TRTTI& cls, const ClassFileKey& key);
 

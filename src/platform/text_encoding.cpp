@@ -49,7 +49,56 @@ std::string Convert(const char* to, const char* from, std::string_view in,
   return out;
 }
 
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+// Whether every byte sequence is well-formed UTF-8 (no overlong forms, no
+// surrogates, nothing above U+10FFFF).
+bool IsValidUtf8(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // bounds of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+      length = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      length = 3;
+      if (c == 0xE0) low = 0xA0;
+      if (c == 0xED) high = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      length = 4;
+      if (c == 0xF0) low = 0x90;
+      if (c == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (text.size() - i < length) return false;
+    unsigned char second = static_cast<unsigned char>(text[i + 1]);
+    if (second < low || second > high) return false;
+    for (size_t k = 2; k < length; ++k)
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    i += length;
+  }
+  return true;
+}
+
 }  // namespace
+
+TextFileEncoding DetectTextFileEncoding(std::string_view fileBytes) {
+  if (fileBytes.starts_with(kUtf8ByteOrderMark)) return TextFileEncoding::Utf8;
+  if (IsAscii(fileBytes)) return TextFileEncoding::Ascii;
+  return IsValidUtf8(fileBytes) ? TextFileEncoding::Utf8 : TextFileEncoding::ShiftJis;
+}
+
+std::string ToKernelText(std::string_view fileBytes) {
+  if (DetectTextFileEncoding(fileBytes) != TextFileEncoding::Utf8) return std::string(fileBytes);
+  if (fileBytes.starts_with(kUtf8ByteOrderMark)) fileBytes.remove_prefix(kUtf8ByteOrderMark.size());
+  return Utf8ToSjis(fileBytes);
+}
 
 std::string SjisToUtf8(std::string_view sjis) {
   if (IsAscii(sjis)) return std::string(sjis);

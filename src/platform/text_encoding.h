@@ -15,4 +15,15 @@ std::string SjisToUtf8(std::string_view sjis);
 // UTF-8 to Shift-JIS bytes; a character with no Shift-JIS form becomes '?'.
 std::string Utf8ToSjis(std::string_view utf8);
 
+// How a text file a game maker wrote is encoded. Editors of today save
+// UTF-8; older files are Shift-JIS. A file is taken as UTF-8 when it starts
+// with the UTF-8 byte-order mark, or when it holds a byte above 127 and the
+// whole file is valid UTF-8 (Japanese Shift-JIS text practically never is).
+enum class TextFileEncoding { Ascii, ShiftJis, Utf8 };
+TextFileEncoding DetectTextFileEncoding(std::string_view fileBytes);
+
+// A text file's bytes as the kernel's internal Shift-JIS text: UTF-8 is
+// converted (its byte-order mark dropped), anything else is kept as it is.
+std::string ToKernelText(std::string_view fileBytes);
+
 }  // namespace vorda::platform

@@ -20,5 +20,33 @@ TEST(TextEncoding, AsciiPassesThroughAndBadBytesAreMarked) {
   EXPECT_EQ(SjisToUtf8("\xB1"), "\xEF\xBD\xB1");
 }
 
+TEST(TextEncoding, FilesAreTakenAsUtf8OnlyWhenTheyAreUtf8) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    TextFileEncoding encoding;
+  };
+  const Case cases[] = {
+      {"plain ASCII", "print(1);", TextFileEncoding::Ascii},
+      {"UTF-8 Japanese", "print(\"\xE9\x96\xA2\xE6\x95\xB0\");", TextFileEncoding::Utf8},
+      {"a byte-order mark before ASCII", "\xEF\xBB\xBFprint(1);", TextFileEncoding::Utf8},
+      {"Shift-JIS Japanese", "print(\"\x8A\xD6\x90\x94\");", TextFileEncoding::ShiftJis},
+      {"single-byte katakana", "\xB1\xB2", TextFileEncoding::ShiftJis},
+      {"UTF-8 cut inside a character", "a\xE9\x96", TextFileEncoding::ShiftJis},
+      {"an overlong UTF-8 form", "\xC0\xAF", TextFileEncoding::ShiftJis},
+      {"a UTF-8 surrogate", "\xED\xA0\x80", TextFileEncoding::ShiftJis},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DetectTextFileEncoding(c.bytes), c.encoding) << c.what;
+}
+
+TEST(TextEncoding, KernelTextOfAFileIsShiftJis) {
+  const std::string sjis = "\x8A\xD6\x90\x94";
+  EXPECT_EQ(ToKernelText("\xE9\x96\xA2\xE6\x95\xB0"), sjis);
+  EXPECT_EQ(ToKernelText("\xEF\xBB\xBF\xE9\x96\xA2\xE6\x95\xB0"), sjis);
+  EXPECT_EQ(ToKernelText("\xEF\xBB\xBFabc"), "abc");
+  EXPECT_EQ(ToKernelText(sjis), sjis);
+  EXPECT_EQ(ToKernelText("abc"), "abc");
+}
+
 }  // namespace
 }  // namespace vorda::platform

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "device/image_file.h"
+#include "app/ui_text.h"
 #include "kernel/frame_loop.h"
+#include "kernel/page_restart.h"
 #include "kernel/pages.h"
 #include "kernel/startup.h"
 #include "platform/clock.h"
@@ -26,8 +28,10 @@ namespace {
 enum class Command {
   None,  // an item this kernel does not carry out: shown disabled
   Exit,
+  RunFromTheStart,
   PauseResume,
   Debug,
+  Console,
   Sound,
   MethodA,
   MethodB,
@@ -77,11 +81,11 @@ const std::vector<Menu>& Menus() {
         {"&Rename", nullptr, Command::None, false},
         {"&Delete", "Delete", Command::None, false}}},
       {"&Run", false,
-       {{"&Run", "F9", Command::None, false},
+       {{"&Run", "F9", Command::RunFromTheStart, false},
         {"&Pause/Resume", "F3", Command::PauseResume, false},
         {"&Stop", "F2", Command::None, true},
         {"&Debug", "Ctrl+F10", Command::Debug, false}}},
-      {"&Window", true,
+      {"&Window", false,
        {{"Frame Manager", nullptr, Command::None, false},
         {"&Class", nullptr, Command::None, false},
         {"Object &Inspector", nullptr, Command::None, false},
@@ -94,7 +98,7 @@ const std::vector<Menu>& Menus() {
         {"&Global Variable", nullptr, Command::None, false},
         {"Debug(&X)", nullptr, Command::None, false},
         {"Load Average", nullptr, Command::None, false},
-        {"C&onsole", "Ctrl+F11", Command::None, false},
+        {"C&onsole", "Ctrl+F11", Command::Console, false},
         {"&Ranking on the Net", nullptr, Command::None, false},
         {"Memcard", nullptr, Command::None, false},
         {"&Debug", "Ctrl+F10", Command::Debug, false}}},
@@ -131,8 +135,11 @@ std::string Caption(const char* english) {
 
 }  // namespace
 
-MainWindow::MainWindow(MainScreen& screen, FrameLoop& loop) : screen_(screen), loop_(loop) {
+MainWindow::MainWindow(MainScreen& screen, FrameLoop& loop, tools::ConsoleLog& console,
+                       tools::MessageBoxQueue& boxes)
+    : screen_(screen), loop_(loop), consoleLog_(console), boxes_(boxes), console_(console), messageBox_(boxes) {
   loop_.calibrating = [this] { return calibration_.Visible(); };
+  loop_.waitingForUser = [this] { return boxes_.Open(); };
 }
 
 bool MainWindow::Open(bool fullScreen, std::string* error) {
@@ -179,8 +186,16 @@ void MainWindow::RefreshUi() {
 void MainWindow::KeyDown(int32_t key, bool ctrl) {
   if (key == SDLK_F3) TogglePause();
   if (key == SDLK_F1) OpenHelp();
+  if (key == SDLK_F9) RunFromTheStart();
+  if (key == SDLK_F11 && ctrl) console_.Toggle();
   // Ctrl+F10 shows the debugger window, which comes with the development tools.
-  (void)ctrl;
+}
+
+void MainWindow::RunFromTheStart() {
+  if (Startup().booting) return;
+  RestartOutcome outcome = vorda::RunFromTheStart();
+  // What the earlier code reported is out of date once the new code runs.
+  if (outcome.restarted) boxes_.DismissAll();
 }
 
 void MainWindow::TogglePause() {
@@ -203,6 +218,8 @@ void MainWindow::DrawUi() {
   if (!fullScreen_) DrawMenus();
   if (statusBar_ && !fullScreen_) DrawStatusBar();
   calibration_.Draw();
+  console_.Draw();
+  messageBox_.Draw();
 }
 
 void MainWindow::DrawMenus() {
@@ -238,6 +255,12 @@ void MainWindow::DrawMenus() {
           break;
         case Command::PauseResume:
           TogglePause();
+          break;
+        case Command::RunFromTheStart:
+          RunFromTheStart();
+          break;
+        case Command::Console:
+          console_.Show();
           break;
         case Command::Sound:
           SetSoundEnabled(!Sound().enabled);
@@ -278,8 +301,8 @@ void MainWindow::DrawStatusBar() {
   float height = ImGui::GetFrameHeight();
   ImGui::SetNextWindowPos(ImVec2(viewport->Pos.x, viewport->Pos.y + viewport->Size.y - height));
   ImGui::SetNextWindowSize(ImVec2(viewport->Size.x, height));
-  ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoMove |
-                           ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing;
+  ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+                           ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoBringToFrontOnFocus;
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(6, 2));
   if (ImGui::Begin("##status", nullptr, flags)) {
     double now = CurrentClock().NowMs();
@@ -294,9 +317,27 @@ void MainWindow::DrawStatusBar() {
     ImGui::SameLine(220);
     std::string page = TPrjManager::Instance().CurrentPageName();
     ImGui::TextUnformatted(platform::SjisToUtf8(page).c_str());
+    DrawErrorCount();
   }
   ImGui::End();
   ImGui::PopStyleVar();
+}
+
+// The errors reported since the console was last cleared, in red at the
+// right end of the bar; a click opens the console.
+void MainWindow::DrawErrorCount() {
+  int32_t errors = consoleLog_.ErrorCount();
+  if (errors == 0) return;
+  std::string label = std::to_string(errors) + " " + UiText(errors == 1 ? "error" : "errors");
+  float width = ImGui::CalcTextSize(label.c_str()).x + ImGui::GetStyle().FramePadding.x * 2;
+  ImGui::SameLine(ImGui::GetWindowContentRegionMax().x - width);
+  ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1, 1, 1, 1));
+  ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(0.80f, 0.05f, 0.05f, 1));
+  ImGui::PushStyleColor(ImGuiCol_ButtonHovered, ImVec4(0.95f, 0.20f, 0.20f, 1));
+  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(ImGui::GetStyle().FramePadding.x, 0));
+  if (ImGui::SmallButton(label.c_str())) console_.Show();
+  ImGui::PopStyleVar();
+  ImGui::PopStyleColor(3);
 }
 
 void MainWindow::Present(const Surface& frame, Rect client, Rect destination) {

@@ -1,15 +1,20 @@
 // The main window as the user sees it: the SDL window showing the frames the
-// main screen draws, its menu bar and status bar (Dear ImGui), the
-// shortcuts F1, F3 and Ctrl+F10, and the window's events passed on to the
-// main screen. One exists while `vorda play` shows a window.
+// main screen draws, its menu bar and status bar (Dear ImGui), the console
+// and the message boxes over the game, the shortcuts F1, F3, F9 and
+// Ctrl+F11, and the window's events passed on to the main screen. One
+// exists while `vorda play` shows a window.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "app/calibration_window.h"
+#include "app/console_window.h"
+#include "app/message_box_window.h"
 #include "device/sdl_display.h"
 #include "screen/main_screen.h"
+#include "tools/console_log.h"
+#include "tools/message_box_queue.h"
 
 namespace vorda {
 class FrameLoop;
@@ -19,7 +24,9 @@ namespace vorda::app {
 
 class MainWindow final : public FramePresenter {
  public:
-  MainWindow(MainScreen& screen, FrameLoop& loop);
+  // The console and the message boxes show what the system log gives them
+  // (the caller connects them to it); the frame loop waits while a box is open.
+  MainWindow(MainScreen& screen, FrameLoop& loop, tools::ConsoleLog& console, tools::MessageBoxQueue& boxes);
 
   // Opens the window; false (with `error`) when there is no display.
   bool Open(bool fullScreen, std::string* error);
@@ -48,14 +55,20 @@ class MainWindow final : public FramePresenter {
   void DrawUi();
   void DrawMenus();
   void DrawStatusBar();
+  void DrawErrorCount();
   void KeyDown(int32_t key, bool ctrl);
   void TogglePause();
+  void RunFromTheStart();
   void OpenHelp();
 
   MainScreen& screen_;
   FrameLoop& loop_;
   device::SdlDisplay display_;
   CalibrationWindow calibration_;
+  tools::ConsoleLog& consoleLog_;
+  tools::MessageBoxQueue& boxes_;
+  ConsoleWindow console_;
+  MessageBoxWindow messageBox_;
   bool open_ = false;
   bool quit_ = false;
   bool statusBar_ = true;

@@ -48,6 +48,9 @@
 #include "sound/offline_render.h"
 #include "sound/sound_manager.h"
 #include "screen/main_screen.h"
+#include "tools/console_log.h"
+#include "tools/message_box_queue.h"
+#include "tools/player_log_sink.h"
 #include "tools/report/system_log.h"
 
 namespace vorda::app {
@@ -221,7 +224,17 @@ int RunPlay(std::span<char*> args) {
   SetMidiPlayerEnabled(!options.headless);
   MainScreen screen;
   FrameLoop loop(clock, screen);
-  MainWindow window(screen, loop);
+  tools::ConsoleLog console;
+  tools::MessageBoxQueue boxes;
+  MainWindow window(screen, loop, console, boxes);
+  // With a window, what is printed and reported also reaches the console
+  // and the message boxes; headless it goes to the standard streams only.
+  struct SinkScope {
+    bool set = false;
+    ~SinkScope() {
+      if (set) tools::ResetLogSink();
+    }
+  } sinkScope;
   // Keys, pads and the mouse come from SDL only with a window: opening the
   // pads' subsystem costs start-up time a headless run has no use for.
   std::optional<device::SdlInputSource> input;
@@ -233,6 +246,8 @@ int RunPlay(std::span<char*> args) {
     }
     input.emplace();
     device::SetCurrentInputSource(&*input);
+    tools::SetLogSink(tools::PlayerLogSink(console, boxes));
+    sinkScope.set = true;
   }
   if (!StartKernel(startup, screen, loop)) return 1;
 

@@ -41,7 +41,7 @@ bool FrameLoop::IdleCall() {
   }
   const PageRunState& page = PageRun();
   bool idle = !autoRun || debugStopped || page.root == nullptr || inFrame_ ||
-              (pauseOnDeactivate && !window_.IsActive());
+              (pauseOnDeactivate && !window_.IsActive()) || (waitingForUser && waitingForUser());
   if (idle)
     IdlePath();
   else

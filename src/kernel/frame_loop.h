@@ -57,6 +57,10 @@ class FrameLoop {
   // Whether the sound calibration window is open: then no script runs, and
   // each call only sleeps a little and ticks the sound.
   std::function<bool()> calibrating;
+  // Whether a box that waits for the user is open (a message box shown over
+  // the game): until it closes, every call takes the idle path, as a call
+  // from inside a modal loop would.
+  std::function<bool()> waitingForUser;
 
  private:
   void IdlePath();

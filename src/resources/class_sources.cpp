@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "compiler/class_file.h"
 #include "compiler/source_evaluation.h"
 #include "resources/class_file_cache.h"
 #include "platform/file_system.h"
@@ -35,6 +36,7 @@ void InstallCompiler() {
       tools::ReportError(cls.sourcePath + tools::Translate(platform::ReadFailureText(source.failure)), nullptr, true);
       return;
     }
+    cls.sourceStamp = compiler::HashSourceText(*source.text);
     // A class file that matches the source spares the compile.
     compiler::PrintCompilingLine(cls);
     if (LoadClassFile(cls, nativePath, *source.text)) return;
@@ -42,6 +44,25 @@ void InstallCompiler() {
     StoreClassFile(cls, nativePath, *source.text);
   });
   SetSourceEvaluator([](std::string_view source) { return compiler::EvaluateText(source, true) == 0; });
+}
+
+bool SourceChangedSinceCompile(const TRTTI& cls) {
+  std::string nativePath;
+  platform::FileContent source = ReadClassSource(cls, nativePath);
+  return !source.text || compiler::HashSourceText(*source.text) != cls.sourceStamp;
+}
+
+bool CheckClassSource(const TRTTI& cls) {
+  std::string nativePath;
+  platform::FileContent source = ReadClassSource(cls, nativePath);
+  if (!source.text) {
+    tools::ReportError(cls.sourcePath + tools::Translate(platform::ReadFailureText(source.failure)), nullptr, true);
+    return false;
+  }
+  TRTTI trial(cls.name);
+  trial.sourcePath = cls.sourcePath;
+  compiler::CompileClassText(trial, *source.text, true);
+  return !trial.failed;
 }
 
 }  // namespace vorda

@@ -7,8 +7,21 @@
 
 namespace vorda {
 
+class TRTTI;
+
 // Makes the runtime's initialisation passes compile each class from its
 // source file, and its source evaluator compile and run script text.
 void InstallCompiler();
+
+// Whether the class's source file now holds another text than the one the
+// class was last compiled from (a file that cannot be read any more counts
+// as changed).
+bool SourceChangedSinceCompile(const TRTTI& cls);
+
+// Compiles the class's source text as it is now into a class of its own,
+// beside the tree, reporting every error; the class itself is untouched.
+// Answers false when the text does not compile (a class that waits for its
+// superclass counts as compiling).
+bool CheckClassSource(const TRTTI& cls);
 
 }  // namespace vorda

@@ -143,6 +143,21 @@ TEST_F(FrameLoopTest, APageSwitchInTheFirstOfThreeFramesEndsTheFramesAndDrawsNot
   EXPECT_NE(boxes[0].find("missing.cmml does not exist."), std::string::npos) << boxes[0];
 }
 
+TEST_F(FrameLoopTest, WhileAMessageBoxWaitsNoFrameRunsAndNothingIsCaughtUpAfter) {
+  bool boxOpen = true;
+  loop.waitingForUser = [&] { return boxOpen; };
+  clock.now = 500;
+  EXPECT_TRUE(loop.IdleCall());
+  EXPECT_TRUE(g_frames.empty());
+  EXPECT_TRUE(loop.Paused());
+  EXPECT_DOUBLE_EQ(loop.LastFrameTime(), 500);
+  boxOpen = false;
+  clock.now = 520;
+  EXPECT_FALSE(loop.IdleCall());
+  EXPECT_EQ(g_frames.size(), 1u);
+  EXPECT_FALSE(loop.Paused());
+}
+
 TEST(VirtualClockTest, EveryIdleCallIsOneFrameLater) {
   VirtualClock clock;
   EXPECT_DOUBLE_EQ(clock.NowMs(), 0);

@@ -275,6 +275,15 @@ int32_t TRTTI::AppendBlock(Ref block) {
   return static_cast<int32_t>(pool_.size()) - 1;
 }
 
+void TRTTI::FinalizeDeadInstances() {
+  if (instanceSize < 0) return;
+  // A destructor may make objects of this class: the pool can grow meanwhile.
+  for (size_t i = 0; i < pool_.size(); ++i) {
+    TfObject* object = ObjectFromRef(pool_[i]);
+    if (object->refCount == 0) FinalizeUnreferenced(object);
+  }
+}
+
 void TRTTI::Reset() {
   compiled = false;
   members_.ClearNames();

@@ -99,6 +99,9 @@ class TRTTI : public TResource {
   bool compiled = false;
   bool failed = false;
   bool aliasRegistered = false;
+  // A hash of the source text the class was last compiled from (0: none),
+  // so that changed sources can be told apart from unchanged ones.
+  uint64_t sourceStamp = 0;
 
   // --- instances ---
   int32_t instanceSize = -1;     // 12 + 8 x members, known from the first instance
@@ -131,6 +134,10 @@ class TRTTI : public TResource {
 
   // Forgets the compiled state: members, methods, instances and body code.
   void Reset();
+  // Destroys the objects of the pool that nothing refers to any more but
+  // that still wait for their destructor (their count is 0), so that Reset
+  // loses no destructor and no release of what they held.
+  void FinalizeDeadInstances();
 
  private:
   // The search behind a hint that missed.

@@ -80,8 +80,16 @@ void ReportError(std::string_view text, const TTraceList* trace, bool show) {
   std::string report = FormatReport(text, trace);
   WriteLog(report);
   if (State().customSink) {
-    if (State().sink.reported) State().sink.reported(report);
-    if (show && State().sink.messageBox) State().sink.messageBox(report);
+    const LogSink& sink = State().sink;
+    if (sink.reported) sink.reported(report);
+    if (show && sink.messageBox) sink.messageBox(report);
+    if (sink.error) {
+      ErrorReport whole{platform::SjisToUtf8(text), report, {}, show};
+      for (size_t i = 0; trace && i < trace->Count(); ++i)
+        whole.places.push_back(
+            platform::SjisToUtf8(DescribePlace(trace->EntryAt(i).path, trace->EntryAt(i).position)));
+      sink.error(whole);
+    }
     return;
   }
   std::fwrite(report.data(), 1, report.size(), stderr);

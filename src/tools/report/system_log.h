@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tools/report/trace_list.h"
 
@@ -42,12 +43,22 @@ void SetLogFile(const std::string& nativePath);
 // program printed). Lines always go to the log file.
 void SetEchoToConsole(bool echo);
 
+// One error report, whole, for the windows that show errors (the console,
+// message boxes): every text in UTF-8.
+struct ErrorReport {
+  std::string message;              // the message alone
+  std::string text;                 // the report as printed: message, places, the source line
+  std::vector<std::string> places;  // each trace entry as file:line:column (or file@offset), innermost first
+  bool show = false;                // the user must see it at once
+};
+
 // Where the system log's output goes; the default writes to standard output
 // and standard error. Tests and windows install their own.
 struct LogSink {
   std::function<void(std::string_view utf8Line)> printed;
   std::function<void(std::string_view utf8Report)> reported;
   std::function<void(std::string_view utf8Text)> messageBox;  // for `show`
+  std::function<void(const ErrorReport& report)> error = nullptr;  // every report, whole
 };
 void SetLogSink(LogSink sink);
 void ResetLogSink();

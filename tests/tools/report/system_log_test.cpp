@@ -69,6 +69,26 @@ TEST_F(SystemLogTest, ShownReportsReachTheMessageBoxAndKeepAliveRuns) {
   EXPECT_EQ(ticks, 2);
 }
 
+TEST_F(SystemLogTest, TheWholeReportGivesTheMessageAndEachPlaceApart) {
+  test::TempDir dir;
+  std::string source = dir.Write("Hero.vorda", "extends Object;\nx = \"\x8A\xD6\";\n");
+  std::vector<ErrorReport> whole;
+  SetLogSink({nullptr, nullptr, nullptr, [&](const ErrorReport& report) { whole.push_back(report); }});
+  TTraceList trace;
+  trace.AddEntry(source, 16);
+  trace.AddEntry(dir.Path() + "/gone.vorda", 3);
+  ReportError("Bad \x8A\xD6", &trace, true);
+  ReportError("Quiet", nullptr, false);
+  ASSERT_EQ(whole.size(), 2u);
+  EXPECT_EQ(whole[0].message, "Bad \xE9\x96\xA2");
+  EXPECT_EQ(whole[0].places, (std::vector<std::string>{source + ":2:1", dir.Path() + "/gone.vorda@3"}));
+  EXPECT_EQ(whole[0].text.substr(0, whole[0].message.size() + 6), whole[0].message + "\n  at ");
+  EXPECT_TRUE(whole[0].show);
+  EXPECT_EQ(whole[1].text, "Quiet");
+  EXPECT_TRUE(whole[1].places.empty());
+  EXPECT_FALSE(whole[1].show);
+}
+
 TEST(SourcePosition, CountsDoubleByteCharactersAsOneColumn) {
   struct Case { std::string text; int offset, line, column; std::string lineText; };
   const Case cases[] = {

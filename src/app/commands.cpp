@@ -6,6 +6,7 @@
 
 namespace vorda::app {
 
+int RunNew(const Arguments& args);     // new_command.cpp
 int RunPlay(const Arguments& args);    // play_command.cpp
 int RunRun(const Arguments& args);     // run_command.cpp
 int RunEval(const Arguments& args);    // run_command.cpp
@@ -18,6 +19,8 @@ namespace {
 
 // The largest --frames: about a year of frames.
 constexpr double kMostFrames = 2147483647;
+
+constexpr Option kNewOptions[] = {kKernelOption};
 
 constexpr Option kPlayOptions[] = {
     {"--headless", "", "no window: a virtual clock, the same run on every machine"},
@@ -71,6 +74,24 @@ const Command kRender{
 };
 
 constexpr const Command* kSoundTools[] = {&kMml, &kRender};
+
+const Command kNew{
+    .name = "new",
+    .usage = "[--kernel DIR] NAME",
+    .summary = "Make a new game in the folder NAME, ready to play.",
+    .help = "NAME is a name or a path; missing folders on the way are made. The game comes from\n"
+            "the kernel's template (kernel/templates/game): a project whose title is the folder's\n"
+            "name, a title page, a stage page with a character the arrow keys move, a sprite\n"
+            "sheet, music in the music language (compiled here to music.sdz) and a sound effect.\n"
+            "README.txt in the new folder tells what each file does. Play it with\n"
+            "'vorda play NAME'.\n"
+            "\n"
+            "Exit status: 0 the game was made; 1 NAME is a file or a folder that is not empty,\n"
+            "a file cannot be written, or the kernel is not found (nothing is left half made);\n"
+            "2 a wrong command line.\n",
+    .options = kNewOptions,
+    .run = RunNew,
+};
 
 const Command kPlay{
     .name = "play",
@@ -153,7 +174,7 @@ const Command kHelp{
 };
 
 // Subcommands are added here as the subsystems behind them arrive.
-constexpr const Command* kCommands[] = {&kPlay, &kRun, &kEval, &kParse, &kDisasm, &kSound, &kHelp};
+constexpr const Command* kCommands[] = {&kNew, &kPlay, &kRun, &kEval, &kParse, &kDisasm, &kSound, &kHelp};
 
 }  // namespace
 

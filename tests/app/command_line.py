@@ -10,12 +10,13 @@ Usage: command_line.py VORDA help
        command_line.py VORDA usage
            each wrong command line of a table exits with status 2, says
            what is wrong on stderr, and prints nothing on stdout."""
+import os
 import subprocess
 import sys
 import tempfile
 
 # The commands docs/commands.md describes; --help must list at least these.
-DOCUMENTED = {"play", "run", "eval", "parse", "disasm", "sound", "help"}
+DOCUMENTED = {"new", "play", "run", "eval", "parse", "disasm", "sound", "help"}
 DOCUMENTED_SOUND_TOOLS = {"mml", "render"}
 
 
@@ -74,11 +75,13 @@ def help_cases(vorda):
     with tempfile.TemporaryDirectory() as work:
         for args in (["eval", "--help"], ["eval", "print(1);", "-h"], ["run", "missing.vorda", "--help"],
                      ["play", "--frames", "abc", "--help"], ["sound", "mml", "--help", "x.mml"],
-                     ["parse", "missing.vorda", "-h"]):
+                     ["new", "--help", "game"], ["parse", "missing.vorda", "-h"]):
             result = run(vorda, *args, cwd=work)
             if result.returncode != 0 or not result.stdout.startswith(b"Usage: vorda ") or result.stderr:
                 problems.append("vorda %s: exit status %d, stderr %r" %
                                 (" ".join(args), result.returncode, result.stderr.decode(errors="replace")))
+        if os.path.exists(os.path.join(work, "game")):
+            problems.append("vorda new --help game made the game")
     return problems
 
 
@@ -115,6 +118,8 @@ USAGE_ERRORS = [
     (["sound", "render", "x.sdz", "-o", "x.wav", "--seconds", "0"], "vorda sound render: --seconds: '0' must be more than 0"),
     (["sound", "render", "x.sdz", "-o", "x.wav", "--seconds", "4000"], "vorda sound render: --seconds: '4000' is more than 3600"),
     (["sound", "render", "x.sdz", "-o", "x.wav", "--seconds", "nan"], "vorda sound render: --seconds: 'nan' is not a number"),
+    (["new"], "vorda new: one NAME"),
+    (["new", "a", "b"], "vorda new: one NAME"),
     (["help", "frobnicate"], "vorda help: unknown command 'frobnicate'"),
     (["help", "sound", "frobnicate"], "vorda help: 'sound' has no tool 'frobnicate'"),
     (["help", "play", "fast"], "vorda help: 'play' has no tools"),

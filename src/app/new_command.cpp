@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/console.h"
 #include "app/kernel_options.h"
 #include "platform/file_system.h"
 #include "resources/file_replacement.h"
@@ -87,8 +88,7 @@ std::optional<std::vector<GameFile>> MakeGameFiles(const fs::path& templateFolde
       std::vector<uint8_t> music;
       std::vector<MmlDiagnostic> diagnostics;
       if (!CompileMml(*read.text, music, diagnostics)) {
-        for (const MmlDiagnostic& d : diagnostics)
-          std::fprintf(stderr, "%s:%d:%d: %s\n", source.c_str(), d.line, d.column, d.message.c_str());
+        PrintMmlErrors(source.string(), diagnostics);
         return std::nullopt;
       }
       fs::path compiled = name;

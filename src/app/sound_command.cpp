@@ -36,8 +36,7 @@ int RunMml(const Arguments& args) {
   std::vector<uint8_t> music;
   std::vector<MmlDiagnostic> diagnostics;
   if (!CompileMml(*text, music, diagnostics)) {
-    for (const MmlDiagnostic& d : diagnostics)
-      std::fprintf(stderr, "%s:%d:%d: %s\n", source.c_str(), d.line, d.column, d.message.c_str());
+    PrintMmlErrors(source, diagnostics);
     return kExitFailed;
   }
   std::string failure;

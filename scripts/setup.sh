@@ -11,6 +11,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfontconfig-dev fonts-ipafont-gothic
   libimgui-dev libgl-dev
   libfluidsynth-dev timgm6mb-soundfont
+  xvfb xauth  # a real window without a display: xvfb-run vorda play ... --window-shot
 )
 # Extra packages for a caller that needs more (for example the fuzzers or the
 # peer interpreters of the script benchmarks).

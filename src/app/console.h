@@ -1,18 +1,20 @@
 // What the command-line subcommands share: reading a source file named on
-// the command line, writing kernel texts (Shift-JIS) to the terminal, and
-// the memory statistics of "--stats".
+// the command line, writing kernel texts (Shift-JIS) to the terminal, the
+// errors of a music source, and the memory statistics of "--stats".
 #pragma once
 
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/file_system.h"
 #include "platform/text_encoding.h"
 #include "kernel/startup.h"
 #include "runtime/collector.h"
 #include "runtime/statistics.h"
+#include "sound/mml/mml_compiler.h"
 
 namespace vorda::app {
 
@@ -34,6 +36,12 @@ inline std::optional<std::string> ReadSourceArgument(const char* command, const 
   }
   if (resolvedPath) *resolvedPath = *resolved;
   return std::move(content.text);
+}
+
+// A music source's errors, one a line: "FILE:LINE:COLUMN: message".
+inline void PrintMmlErrors(const std::string& source, const std::vector<MmlDiagnostic>& diagnostics) {
+  for (const MmlDiagnostic& d : diagnostics)
+    std::fprintf(stderr, "%s:%d:%d: %s\n", source.c_str(), d.line, d.column, d.message.c_str());
 }
 
 // "--stats": the statistics line, the collections so far and the time from

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "app/command_line.h"
 #include "app/console.h"
 #include "compiler/source_evaluation.h"
 #include "platform/file_system.h"
@@ -46,14 +47,11 @@ std::unique_ptr<TResource> BareKernel() {
 
 }  // namespace
 
-int RunDisasm(std::span<char*> args) {
-  if (args.size() != 1) {
-    std::fprintf(stderr, "Usage: vorda disasm FILE.vorda\n");
-    return 2;
-  }
+int RunDisasm(const Arguments& args) {
+  if (args.Operands().size() != 1) return args.UsageError("one FILE.vorda to compile");
   std::string file;
-  auto text = ReadSourceArgument("disasm", args[0], &file);
-  if (!text) return 2;
+  auto text = ReadSourceArgument("disasm", args.Operands().front(), &file);
+  if (!text) return kExitFailed;
   std::unique_ptr<TResource> root = BareKernel();
   auto* cls = new TRTTI(BaseName(ToKernelPath(file)));
   cls->sourcePath = ToKernelPath(file);
@@ -63,7 +61,7 @@ int RunDisasm(std::span<char*> args) {
   tools::SetEchoToConsole(true);
   if (failed) {
     SetRootResource(nullptr);
-    return 1;
+    return kExitFailed;
   }
   PrintUtf8("class body of " + cls->name + ":\n");
   PrintListing(cls->BodyCode());
@@ -77,7 +75,7 @@ int RunDisasm(std::span<char*> args) {
     PrintListing(static_cast<TNormalFunction*>(method)->Code());
   }
   SetRootResource(nullptr);
-  return 0;
+  return kExitOk;
 }
 
 }  // namespace vorda::app

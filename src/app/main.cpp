@@ -1,59 +1,65 @@
-// Entry point of the vorda program: options and subcommands.
+// Entry point of the vorda program: the program's own options and the
+// dispatch to a subcommand (commands.h). A command's help is handled here,
+// before the command reads its arguments, so every command in the table has
+// it; so are the command's options, read against what the table declares.
 #include <cstdio>
-#include <cstring>
+#include <span>
 #include <string>
+#include <string_view>
 
+#include "app/command_line.h"
 #include "app/commands.h"
+#include "app/help.h"
 #include "platform/heap_policy.h"
 
 namespace {
 
-void PrintUsage() {
-  std::printf(
-      "Usage: vorda [OPTION]...\n"
-      "       vorda COMMAND [ARGUMENT]...\n"
-      "The kernel and player of the Vorda game-making environment.\n"
-      "\n"
-      "Options:\n"
-      "  --version   print the version and exit\n"
-      "  --help      print this help and exit\n");
-  auto commands = vorda::app::Commands();
-  if (commands.empty()) return;
-  std::printf("\nCommands:\n");
-  for (const auto& command : commands) {
-    std::string head = std::string(command.name) + " " + std::string(command.usage);
-    std::printf("  %s\n      %.*s\n", head.c_str(), static_cast<int>(command.summary.size()),
-                command.summary.data());
+using namespace vorda::app;
+
+// Runs `command` (typed as `path`) with the arguments after its name: its
+// help when asked for, the tool its first argument names, or the command.
+int RunCommand(const Command& command, const std::string& path, std::span<char* const> args) {
+  if (!command.tools.empty() && !args.empty() && args[0][0] != '-') {
+    const Command* tool = FindCommand(command.tools, args[0]);
+    if (!tool) return UsageError(path, "unknown tool '" + std::string(args[0]) + "'");
+    return RunCommand(*tool, path + " " + std::string(tool->name), args.subspan(1));
   }
-  std::printf(
-      "\nThe kernel (the folder holding kernel/resource.vordares) is found through\n"
-      "--kernel DIR, else the environment variable VORDA_HOME, else the install\n"
-      "folder share/vorda beside the program, else the source tree above it.\n");
+  if (AsksForHelp(args)) {
+    PrintCommandHelp(command, path, stdout);
+    return kExitOk;
+  }
+  if (!command.run) {
+    std::string tools;
+    for (const Command* tool : command.tools) tools += (tools.empty() ? "" : " or ") + std::string(tool->name);
+    return UsageError(path, "which tool? " + tools);
+  }
+  std::optional<Arguments> parsed = ParseArguments(path, command.options, args);
+  return parsed ? command.run(*parsed) : kExitUsage;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   vorda::platform::KeepLargeBlocksInTheHeap();
-  if (argc >= 2 && argv[1][0] != '-') {
-    for (const auto& command : vorda::app::Commands()) {
-      if (command.name == argv[1]) return command.run(std::span<char*>(argv + 2, argc - 2));
-    }
-    std::fprintf(stderr, "vorda: unknown command '%s'\nTry 'vorda --help'.\n", argv[1]);
-    return 2;
+  std::span<char* const> args(argv + 1, argc > 0 ? argc - 1 : 0);
+  if (args.empty()) {
+    PrintOverview(stdout);
+    return kExitOk;
   }
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--version") == 0) {
-      std::printf("vorda %s\n", VORDA_VERSION);
-      return 0;
-    }
-    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-      PrintUsage();
-      return 0;
-    }
-    std::fprintf(stderr, "vorda: unknown option '%s'\nTry 'vorda --help'.\n", argv[i]);
-    return 2;
+  const std::string_view first = args[0];
+  if (first == "--version") {
+    std::printf("vorda %s\n", VORDA_VERSION);
+    return kExitOk;
   }
-  PrintUsage();
-  return 0;
+  if (first == "--help" || first == "-h") {
+    PrintOverview(stdout);
+    return kExitOk;
+  }
+  const Command* command = first[0] == '-' ? nullptr : FindCommand(Commands(), first);
+  if (!command) {
+    std::fprintf(stderr, "vorda: unknown %s '%s'\nTry 'vorda --help'.\n", first[0] == '-' ? "option" : "command",
+                 args[0]);
+    return kExitUsage;
+  }
+  return RunCommand(*command, std::string(first), args.subspan(1));
 }

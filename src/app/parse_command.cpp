@@ -2,10 +2,10 @@
 // parse tree (node classes and token texts, indented), or the syntax error as
 // file:line:column with the line it is on.
 #include <cstdio>
-#include <span>
 #include <string>
 #include <string_view>
 
+#include "app/command_line.h"
 #include "app/console.h"
 #include "compiler/parse_tree_listing.h"
 #include "compiler/source_parse.h"
@@ -35,19 +35,16 @@ void PrintErrorLine(const tools::SourcePosition& pos) {
 
 }  // namespace
 
-int RunParse(std::span<char*> args) {
-  if (args.size() != 1) {
-    std::fprintf(stderr, "Usage: vorda parse FILE.vorda\n");
-    return 2;
-  }
-  const std::string path = args[0];
+int RunParse(const Arguments& args) {
+  if (args.Operands().size() != 1) return args.UsageError("one FILE.vorda to parse");
+  const std::string& path = args.Operands().front();
   auto text = ReadSourceArgument("parse", path);
-  if (!text) return 2;
+  if (!text) return kExitFailed;
 
   compiler::TSourceParse parsed = compiler::ParseSource(*text);
   if (parsed.Ok()) {
     compiler::WriteParseTree(*parsed.tree, [](std::string_view piece) { PrintUtf8(stdout, piece); });
-    return 0;
+    return kExitOk;
   }
   const tools::SourcePosition pos = tools::PositionInText(*text, parsed.errorOffset);
   std::fprintf(stderr, "%s:%d:%d: ", path.c_str(), pos.line, pos.column);
@@ -57,7 +54,7 @@ int RunParse(std::span<char*> args) {
     std::fprintf(stderr, "  (the text is nested too deeply to be read)\n");
   else if (parsed.failure == compiler::TParseFailure::TooComplex)
     std::fprintf(stderr, "  (the text needs too much backtracking to be read)\n");
-  return 1;
+  return kExitFailed;
 }
 
 }  // namespace vorda::app

@@ -2,34 +2,24 @@
 // and plays a game: the given page, or the folder's project and its main
 // page (a folder of pages without a project file: its first page by name,
 // and the project is made), or with no argument the user project in Usr/.
+// The options are listed in commands.cpp and docs/commands.md.
 //
-//   --headless   no window; the virtual clock, on which every call of the
-//                frame loop is one frame later, so the run is the same on
-//                every machine and as fast as the machine allows
-//   --frames N   stops after N frames; the exit status is then 0, 1 when a
-//                page was missing, damaged or did not compile, 2 when a
-//                run-time error was reported
-//   --design     starts the page in design mode
-//   --fullscreen (or FULLSCREEN first): a borderless window over the display
-//   --screenshot FILE.png   saves the last drawn frame when the run ends
-//   --window-shot FILE.png  saves the whole window as shown (menus included)
-//   --record-sound FILE.wav with --headless: saves what the sound played
-//   --kernel DIR, --memory-limit MB, --stats: as for "vorda run"
-//
-// Without --headless the game plays in a window, in real time.
-// Kernel lines go to the log file; what scripts print goes to standard
-// output, errors with their traces to standard error.
+// Headless, the game runs on the virtual clock, on which every call of the
+// frame loop is one frame later, so the run is the same on every machine and
+// as fast as the machine allows; otherwise it plays in a window, in real
+// time. Kernel lines go to the log file; what scripts print goes to
+// standard output, errors with their traces to standard error.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/console.h"
+#include "app/kernel_options.h"
 #include "app/main_window.h"
 #include "app/sound_recording.h"
 #include "device/audio_output.h"
@@ -39,10 +29,8 @@
 #include "kernel/pages.h"
 #include "kernel/startup.h"
 #include "platform/clock.h"
-#include "resources/program_folder.h"
 #include "resources/system_natives.h"
 #include "runtime/interpreter.h"
-#include "runtime/memory_budget.h"
 #include "sound/audio_output_maker.h"
 #include "sound/midi_player_launch.h"
 #include "sound/offline_render.h"
@@ -57,67 +45,45 @@ namespace vorda::app {
 namespace {
 
 struct PlayOptions {
-  std::string kernelFolder;
   std::string target;  // a page file or a folder, or empty
   bool headless = false;
   bool design = false;
   bool fullScreen = false;
-  std::string screenshot;  // saved when the run ends
-  std::string windowShot;  // the whole window as shown, saved when the run ends
+  std::string screenshot;      // saved when the run ends
+  std::string windowShot;      // the whole window as shown, saved when the run ends
   bool statistics = false;     // --stats: the memory statistics at the end
   std::string soundRecording;  // headless: what the sound played, saved when the run ends
-  long frames = -1;  // -1: run until the program ends itself
+  long frames = -1;            // -1: run until the program ends itself
 };
 
-bool ParsePlayOptions(std::span<char*> args, PlayOptions& options) {
-  for (size_t i = 0; i < args.size(); ++i) {
-    auto value = [&](const char*& out) {
-      if (i + 1 >= args.size()) return false;
-      out = args[++i];
-      return true;
-    };
-    const char* text = nullptr;
-    if (std::strcmp(args[i], "--headless") == 0) {
-      options.headless = true;
-    } else if (std::strcmp(args[i], "--fullscreen") == 0 || (i == 0 && std::strcmp(args[i], "FULLSCREEN") == 0)) {
-      options.fullScreen = true;
-    } else if (std::strcmp(args[i], "--screenshot") == 0) {
-      if (!value(text)) return false;
-      options.screenshot = text;
-    } else if (std::strcmp(args[i], "--window-shot") == 0) {
-      if (!value(text)) return false;
-      options.windowShot = text;
-    } else if (std::strcmp(args[i], "--record-sound") == 0) {
-      if (!value(text)) return false;
-      options.soundRecording = text;
-    } else if (std::strcmp(args[i], "--stats") == 0) {
-      options.statistics = true;
-    } else if (std::strcmp(args[i], "--design") == 0) {
-      options.design = true;
-    } else if (std::strcmp(args[i], "--frames") == 0) {
-      char* end = nullptr;
-      if (!value(text)) return false;
-      options.frames = std::strtol(text, &end, 10);
-      if (*end != '\0' || options.frames < 0) return false;
-    } else if (std::strcmp(args[i], "--kernel") == 0) {
-      if (!value(text)) return false;
-      options.kernelFolder = text;
-    } else if (std::strcmp(args[i], "--memory-limit") == 0) {
-      char* end = nullptr;
-      if (!value(text)) return false;
-      unsigned long long megabytes = std::strtoull(text, &end, 10);
-      if (*end != '\0') return false;
-      SetMemoryLimit(static_cast<size_t>(megabytes) << 20);
-    } else if (args[i][0] == '-' || !options.target.empty()) {
-      return false;
-    } else {
-      options.target = args[i];
-    }
+// Answers the exit status of a wrong command line, or kExitOk.
+int ReadPlayOptions(const Arguments& args, PlayOptions& options) {
+  std::vector<std::string> operands = args.Operands();
+  // "FULLSCREEN" first: how the program was started full screen of old.
+  if (!operands.empty() && operands.front() == "FULLSCREEN") {
+    options.fullScreen = true;
+    operands.erase(operands.begin());
   }
-  return true;
+  if (operands.size() > 1) return args.UsageError("one game at a time: '" + operands[0] + "' or '" + operands[1] + "'?");
+  if (!operands.empty()) options.target = operands.front();
+  options.headless = args.Has("--headless");
+  options.design = args.Has("--design");
+  options.fullScreen = options.fullScreen || args.Has("--fullscreen");
+  options.screenshot = args.Text("--screenshot");
+  options.windowShot = args.Text("--window-shot");
+  options.soundRecording = args.Text("--record-sound");
+  options.frames = static_cast<long>(args.WholeNumber("--frames", -1));
+  if (args.Has("--record-sound") && !options.headless)
+    return args.UsageError("--record-sound records a headless run: add --headless");
+  if (args.Has("--window-shot") && options.headless)
+    return args.UsageError("--window-shot saves the window, and --headless has none: use --screenshot");
+  options.statistics = ApplyKernelOptions(args);
+  return kExitOk;
 }
 
-// Where the game is: the page to open, or the project of a folder.
+// Where the game is: the page to open, or the project of a folder. A page or
+// folder that is not there, or a folder that holds no game, is told and
+// answers false.
 bool ChooseGame(const PlayOptions& options, StartupOptions& startup) {
   if (options.target.empty()) return true;
   namespace fs = std::filesystem;
@@ -132,11 +98,17 @@ bool ChooseGame(const PlayOptions& options, StartupOptions& startup) {
     for (const auto& entry : fs::directory_iterator(target, ec))
       if (entry.path().extension() == ".cmml") pages.push_back(entry.path());
     std::sort(pages.begin(), pages.end());
-    if (!pages.empty()) startup.pageArgument = pages.front().string();
+    if (pages.empty()) {
+      std::fprintf(stderr, "vorda play: '%s' holds no game: no default.vordaprj and no .cmml page.\n",
+                   options.target.c_str());
+      return false;
+    }
+    startup.pageArgument = pages.front().string();
     return true;
   }
   if (!fs::is_regular_file(target, ec)) {
-    std::fprintf(stderr, "vorda play: '%s' is not found.\n", options.target.c_str());
+    std::fprintf(stderr, "vorda play: '%s'%s\n", options.target.c_str(),
+                 fs::exists(target, ec) ? " is not a page file." : " is not found.");
     return false;
   }
   startup.pageArgument = target.string();
@@ -190,24 +162,15 @@ void PlayInWindow(MainWindow& window, MainScreen& screen, FrameLoop& loop, Clock
 
 }  // namespace
 
-int RunPlay(std::span<char*> args) {
+int RunPlay(const Arguments& args) {
   PlayOptions options;
-  if (!ParsePlayOptions(args, options) || (!options.soundRecording.empty() && !options.headless)) {
-    std::fprintf(stderr,
-                 "Usage: vorda play [--headless] [--frames N] [--design] [--fullscreen] [--screenshot FILE.png]\n"
-                 "                  [--window-shot FILE.png] [--record-sound FILE.wav (with --headless)]\n"
-                 "                  [--kernel DIR] [--memory-limit MB] [--stats] [PAGE.cmml | FOLDER]\n");
-    return 2;
-  }
+  if (int status = ReadPlayOptions(args, options); status != kExitOk) return status;
   StartupOptions startup;
   startup.design = options.design;
-  if (!ChooseGame(options, startup)) return 2;
-  ProgramFolderSearch search = FindProgramFolder(options.kernelFolder);
-  if (!search.folder) {
-    std::fprintf(stderr, "vorda: %s\n", NoKernelMessage(search).c_str());
-    return 1;
-  }
-  startup.programFolder = *search.folder;
+  if (!ChooseGame(options, startup)) return kExitFailed;
+  std::optional<std::string> kernelFolder = FindKernelFolder(args);
+  if (!kernelFolder) return kExitFailed;
+  startup.programFolder = *kernelFolder;
   tools::SetEchoToConsole(false);
 
   VirtualClock virtualClock;
@@ -242,14 +205,14 @@ int RunPlay(std::span<char*> args) {
     std::string error;
     if (!window.Open(options.fullScreen, &error)) {
       std::fprintf(stderr, "vorda play: %s (use --headless to play without a window)\n", error.c_str());
-      return 1;
+      return kExitFailed;
     }
     input.emplace();
     device::SetCurrentInputSource(&*input);
     tools::SetLogSink(tools::PlayerLogSink(console, boxes));
     sinkScope.set = true;
   }
-  if (!StartKernel(startup, screen, loop)) return 1;
+  if (!StartKernel(startup, screen, loop)) return kExitFailed;
 
   if (options.headless)
     PlayHeadless(loop, options.frames, options.soundRecording.empty() ? nullptr : &recorder);
@@ -262,29 +225,29 @@ int RunPlay(std::span<char*> args) {
     std::string error;
     if (!screen.SaveScreenshot(options.screenshot, &error)) {
       std::fprintf(stderr, "vorda play: the screenshot was not saved: %s\n", error.c_str());
-      return 1;
+      return kExitFailed;
     }
   }
-  if (!options.windowShot.empty() && !options.headless) {
+  if (!options.windowShot.empty()) {
     std::string error;
     if (!window.SaveWindowShot(options.windowShot, &error)) {
       std::fprintf(stderr, "vorda play: the window shot was not saved: %s\n", error.c_str());
-      return 1;
+      return kExitFailed;
     }
   }
   if (!options.soundRecording.empty()) {
     std::string error;
     if (!WriteWavFile(options.soundRecording, recorder.Samples(), &error)) {
       std::fprintf(stderr, "vorda play: the sound was not saved: %s\n", error.c_str());
-      return 1;
+      return kExitFailed;
     }
   }
   device::SetCurrentInputSource(nullptr);
   // Closing: the sound stops and the MIDI player is told to quit.
   StopMidiPlayer();
   FreeSoundComponent();
-  if (PageRun().loadFailed) return 1;
-  return RunTimeErrorCount() > 0 ? 2 : 0;
+  if (PageRun().loadFailed) return kExitFailed;
+  return RunTimeErrorCount() > 0 ? kExitRunTimeError : kExitOk;
 }
 
 }  // namespace vorda::app

@@ -4,28 +4,27 @@
 // the main file's class body runs to its end. Standard output holds exactly
 // what the program printed; start-up lines go to the log file.
 //
-// Exit status: 0 after a normal end, 1 after a compile error, 2 after a
-// run-time error (each reported on standard error with file:line:column).
+// Exit status: 0 after a normal end, 1 after a compile error or a file that
+// cannot be read, 2 after a run-time error (each reported on standard error
+// with file:line:column) or a wrong command line.
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <span>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/console.h"
+#include "app/kernel_options.h"
 #include "compiler/source_evaluation.h"
 #include "platform/file_system.h"
 #include "kernel/collection.h"
 #include "kernel/startup.h"
 #include "resources/paths.h"
-#include "resources/program_folder.h"
 #include "resources/resource_list.h"
 #include "resources/resource_tree.h"
 #include "runtime/classes/class_record.h"
 #include "runtime/interpreter.h"
-#include "runtime/memory_budget.h"
 #include "runtime/classes/kernel_classes.h"
 #include "runtime/objects.h"
 #include "runtime/process.h"
@@ -41,43 +40,11 @@ namespace {
 // program makes, destructors) keep the default.
 constexpr int32_t kMainStackSize = 256 * 1024;
 
-struct Options {
-  std::string kernelFolder;
-  bool statistics = false;  // --stats: the memory statistics on standard error at the end
-  std::vector<std::string> rest;
-};
-
-bool ParseOptions(std::span<char*> args, Options& options) {
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (std::strcmp(args[i], "--kernel") == 0) {
-      if (i + 1 >= args.size()) return false;
-      options.kernelFolder = args[++i];
-    } else if (std::strcmp(args[i], "--stats") == 0) {
-      options.statistics = true;
-    } else if (std::strcmp(args[i], "--memory-limit") == 0) {
-      // Megabytes the script world may take (0: no limit); past it an
-      // allocation ends the process that asked with "Out of memory".
-      char* end = nullptr;
-      if (i + 1 >= args.size()) return false;
-      unsigned long long megabytes = std::strtoull(args[++i], &end, 10);
-      if (*end != '\0') return false;
-      SetMemoryLimit(static_cast<size_t>(megabytes) << 20);
-    } else {
-      options.rest.emplace_back(args[i]);
-    }
-  }
-  return !options.rest.empty();
-}
-
 // Starts the kernel for a console program.
-bool Start(const Options& options) {
+bool Start(const Arguments& args) {
   tools::SetEchoToConsole(false);
-  ProgramFolderSearch search = FindProgramFolder(options.kernelFolder);
-  if (!search.folder) {
-    std::fprintf(stderr, "vorda: %s\n", NoKernelMessage(search).c_str());
-    return false;
-  }
-  if (!StartKernelLibrary(*search.folder)) return false;
+  std::optional<std::string> kernelFolder = FindKernelFolder(args);
+  if (!kernelFolder || !StartKernelLibrary(*kernelFolder)) return false;
   compiler::SetImplicitSuperclass(Kernel().object);
   return true;
 }
@@ -85,39 +52,36 @@ bool Start(const Options& options) {
 // Runs the class body of a new instance of `cls` to its end, slice by
 // slice, with the automatic collection between slices; answers the exit
 // status (2 after a run-time error).
-int RunBody(TRTTI* cls, const Options& options) {
+int RunBody(TRTTI* cls, bool statistics) {
   TValue main = TValue::Make(vtObject, RefOfObject(NewInstance(cls)));
   TProcess* process = TProcess::Create(main, {}, "", kMainStackSize);
   while (!process->Halted) {
     Run(process, kDefaultSliceSteps);
     if (!process->Halted) CollectBetweenSlices(process);
   }
-  int status = process->ResultCode == 2 ? 2 : 0;
+  int status = process->ResultCode == 2 ? kExitRunTimeError : kExitOk;
   TProcess::Free(process);
   std::fflush(stdout);
-  if (options.statistics) PrintStatistics();
+  if (statistics) PrintStatistics();
   return status;
 }
 
 }  // namespace
 
-int RunRun(std::span<char*> args) {
-  Options options;
-  if (!ParseOptions(args, options)) {
-    std::fprintf(stderr, "Usage: vorda run [--kernel DIR] [--memory-limit MB] [--stats] MAIN.vorda [CLASS.vorda ...]\n");
-    return 2;
-  }
+int RunRun(const Arguments& args) {
+  if (args.Operands().empty()) return args.UsageError("which file? FILE.vorda is missing");
+  const bool statistics = ApplyKernelOptions(args);
   std::vector<std::string> files;
-  for (const std::string& file : options.rest) {
+  for (const std::string& file : args.Operands()) {
     auto found = platform::FindPathIgnoringCase(file);
     std::error_code ec;
     if (!found || !std::filesystem::is_regular_file(*found, ec)) {
       std::fprintf(stderr, "vorda run: '%s'%s\n", file.c_str(), found ? " is not a file." : " is not found.");
-      return 2;
+      return kExitFailed;
     }
     files.push_back(std::filesystem::absolute(*found).lexically_normal().string());
   }
-  if (!Start(options)) return 1;
+  if (!Start(args)) return kExitFailed;
 
   // The program's classes, named after their files, in a list of their own.
   auto* program = new TResourceList();
@@ -138,28 +102,28 @@ int RunRun(std::span<char*> args) {
     // Each class's compile errors were reported as they happened; this one
     // belongs to the classes together (a recursive inheritance).
     tools::ReportError(error.what(), nullptr, true);
-    return 1;
+    return kExitFailed;
   }
 
-  return RunBody(classes.front(), options);
+  return RunBody(classes.front(), statistics);
 }
 
-int RunEval(std::span<char*> args) {
-  Options options;
-  if (!ParseOptions(args, options) || options.rest.size() != 1) {
-    std::fprintf(stderr, "Usage: vorda eval [--kernel DIR] [--memory-limit MB] [--stats] TEXT\n");
-    return 2;
-  }
-  if (!Start(options)) return 1;
+int RunEval(const Arguments& args) {
+  if (args.Operands().size() != 1)
+    return args.UsageError(args.Operands().empty() ? "which text? TEXT is missing"
+                                                   : "one text only (quote it as one argument)");
+  const std::string& text = args.Operands().front();
+  const bool statistics = ApplyKernelOptions(args);
+  if (!Start(args)) return kExitFailed;
   // The text is a class of its own, shown in reports as "<eval>".
   const std::string name = "<eval>";
-  tools::ScopedSourceText readable(name, options.rest[0]);
+  tools::ScopedSourceText readable(name, text);
   auto* cls = new TRTTI("eval");
   cls->sourcePath = name;
   RootResource()->Add(cls);
   tools::SetEchoToConsole(false);
-  if (compiler::CompileClassText(*cls, options.rest[0], true) || !cls->compiled) return 1;
-  return RunBody(cls, options);
+  if (compiler::CompileClassText(*cls, text, true) || !cls->compiled) return kExitFailed;
+  return RunBody(cls, statistics);
 }
 
 }  // namespace vorda::app

@@ -10,7 +10,8 @@ Usage: sound_mml_command.py VORDA example FILE.mml
            FILE:LINE:COLUMN: message in source order, and no output file
            written (an old one is left as it was).
        sound_mml_command.py VORDA usage
-           wrong arguments and unreadable or unwritable files: status 2."""
+           wrong arguments: status 2; unreadable or unwritable files:
+           status 1."""
 import os
 import pathlib
 import struct
@@ -102,20 +103,20 @@ def usage(vorda):
         good = pathlib.Path(work, "good.mml")
         good.write_bytes(b"A c\n")
         cases = [
-            ([], "no tool"),
-            (["frobnicate"], "an unknown tool"),
-            (["mml", str(good)], "no -o"),
-            (["mml", "-o", os.path.join(work, "x.sdz")], "no source"),
-            (["mml", str(good), str(good), "-o", os.path.join(work, "x.sdz")], "two sources"),
-            (["mml", str(good), "-o", os.path.join(work, "x.sdz"), "--fast"], "an unknown option"),
-            (["mml", os.path.join(work, "missing.mml"), "-o", os.path.join(work, "x.sdz")], "a missing source"),
-            (["mml", work, "-o", os.path.join(work, "x.sdz")], "a folder as the source"),
-            (["mml", str(good), "-o", os.path.join(work, "no", "such", "folder", "x.sdz")], "an unwritable output"),
+            ([], "no tool", 2),
+            (["frobnicate"], "an unknown tool", 2),
+            (["mml", str(good)], "no -o", 2),
+            (["mml", "-o", os.path.join(work, "x.sdz")], "no source", 2),
+            (["mml", str(good), str(good), "-o", os.path.join(work, "x.sdz")], "two sources", 2),
+            (["mml", str(good), "-o", os.path.join(work, "x.sdz"), "--fast"], "an unknown option", 2),
+            (["mml", os.path.join(work, "missing.mml"), "-o", os.path.join(work, "x.sdz")], "a missing source", 1),
+            (["mml", work, "-o", os.path.join(work, "x.sdz")], "a folder as the source", 1),
+            (["mml", str(good), "-o", os.path.join(work, "no", "such", "folder", "x.sdz")], "an unwritable output", 1),
         ]
-        for args, what in cases:
+        for args, what, status in cases:
             result = run(vorda, *args)
-            if result.returncode != 2:
-                problems.append("%s: exit status %d, expected 2" % (what, result.returncode))
+            if result.returncode != status:
+                problems.append("%s: exit status %d, expected %d" % (what, result.returncode, status))
             if not result.stderr:
                 problems.append("%s: nothing said on stderr" % what)
         if os.path.exists(os.path.join(work, "x.sdz")):

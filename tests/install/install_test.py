@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Installs the build into a temporary prefix and runs the installed vorda
-from another folder: it must find its kernel in PREFIX/share/vorda. Then the
-same with the program folder read-only (a read-only bind mount when running
-as root, else the folder's write permission taken away): the log must go to
-the per-user folder instead.
+from another folder: it must find its kernel in PREFIX/share/vorda, and
+`vorda new` must make a game there from the installed template that then
+plays. Then the same with the program folder read-only (a read-only bind
+mount when running as root, else the folder's write permission taken
+away): the log must go to the per-user folder instead, and the new game's
+files must still be the user's to change.
 
 Usage: install_test.py BUILD_DIR"""
 import os
@@ -14,15 +16,28 @@ import sys
 import tempfile
 
 
-def run_installed(vorda, cwd, state, read_only_folder=None):
+def run_installed(vorda, cwd, state, read_only_folder=None, args=("eval", "print(1);")):
     env = {k: v for k, v in os.environ.items() if k != "VORDA_HOME"}
     env["XDG_STATE_HOME"] = str(state)
-    command = [str(vorda), "eval", "print(1);"]
+    command = [str(vorda), *args]
     if read_only_folder is not None and os.geteuid() == 0:
         folder = str(read_only_folder)
         script = ('mount --bind "$1" "$1" && mount -o remount,ro,bind "$1" "$1" && shift && exec "$@"')
         command = ["unshare", "-m", "sh", "-c", script, "sh", folder] + command
     return subprocess.run(command, cwd=cwd, env=env, capture_output=True, timeout=120)
+
+
+def check_new_game(vorda, cwd, state, name, read_only_folder=None):
+    """`vorda new NAME` from the installed template, then the game plays."""
+    what = "read-only: " if read_only_folder else ""
+    result = run_installed(vorda, cwd, state, read_only_folder, ("new", name))
+    check(result.returncode == 0, f"{what}vorda new: exit {result.returncode}: {result.stderr.decode(errors='replace')}")
+    game = cwd / name
+    check((game / "music.sdz").is_file(), f"{what}vorda new did not compile the music")
+    check(all(os.access(p, os.W_OK) for p in game.iterdir()), f"{what}the new game's files cannot be changed")
+    result = run_installed(vorda, cwd, state, read_only_folder, ("play", "--headless", "--frames", "60", name))
+    check(result.returncode == 0 and not result.stderr,
+          f"{what}the new game: exit {result.returncode}: {result.stderr.decode(errors='replace')}")
 
 
 def check(condition, message):
@@ -49,6 +64,7 @@ def main():
         check(result.returncode == 0, f"exit {result.returncode}: {result.stderr.decode(errors='replace')}")
         check(result.stdout == b"1\n", f"printed {result.stdout!r}")
         check((program / "vorda.log").is_file(), "no log in the writable program folder")
+        check_new_game(vorda, elsewhere, state, "game")
 
         (program / "vorda.log").unlink()
         if os.geteuid() != 0:
@@ -62,6 +78,7 @@ def main():
         check(result.stdout == b"1\n", f"read-only: printed {result.stdout!r}")
         check(not (program / "vorda.log").exists(), "read-only: a log was written into the program folder")
         check((state / "vorda" / "vorda.log").is_file(), "read-only: no log in the per-user folder")
+        check_new_game(vorda, elsewhere, state, "game2", read_only_folder=program)
         if os.geteuid() != 0:
             for path in [program, *program.rglob("*")]:
                 path.chmod(path.stat().st_mode | 0o200)

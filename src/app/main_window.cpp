@@ -8,6 +8,7 @@
 
 #include "device/image_file.h"
 #include "kernel/frame_loop.h"
+#include "kernel/language.h"
 #include "kernel/pages.h"
 #include "kernel/startup.h"
 #include "platform/clock.h"
@@ -19,6 +20,7 @@
 #include "screen/input_hooks.h"
 #include "sound/sound_manager.h"
 #include "tools/report/messages.h"
+#include "tools/report/system_log.h"
 
 namespace vorda::app {
 namespace {
@@ -129,6 +131,19 @@ std::string Caption(const char* english) {
   return shown;
 }
 
+// Options > Language..: one item per language, each named in itself. The
+// choice holds at once (captions are translated as they are drawn) and is
+// remembered in the settings.
+void DrawLanguageMenu(const char* caption) {
+  if (!ImGui::BeginMenu(Caption(caption).c_str())) return;
+  for (const LanguageChoice& language : Languages()) {
+    if (!ImGui::MenuItem(language.name, nullptr, tools::Language() == language.code)) continue;
+    std::string failure;
+    if (!ChooseLanguage(language.code, &failure)) tools::ReportError(failure, nullptr, true);
+  }
+  ImGui::EndMenu();
+}
+
 }  // namespace
 
 MainWindow::MainWindow(MainScreen& screen, FrameLoop& loop) : screen_(screen), loop_(loop) {
@@ -227,6 +242,10 @@ void MainWindow::DrawMenus() {
         i += static_cast<size_t>(item.submenu);
         continue;
       }
+      if (item.command == Command::Language) {
+        DrawLanguageMenu(item.caption);
+        continue;
+      }
       bool checked = (item.command == Command::Sound && Sound().enabled) ||
                      (item.command == Command::StatusBar && statusBar_) ||
                      (item.command == Command::Full && fullScreen_);
@@ -257,10 +276,6 @@ void MainWindow::DrawMenus() {
         case Command::WebPage:
           // The address is a setting; without one there is nothing to open.
           if (!GetSetting("webPage").empty()) SDL_OpenURL(GetSetting("webPage").c_str());
-          break;
-        case Command::Language:
-          // Captions are translated each time the menus are drawn, so they
-          // already follow the message table.
           break;
         default:
           // Debug, Full and About.. come with the debugger, the display

@@ -14,6 +14,8 @@
 //   --screenshot FILE.png   saves the last drawn frame when the run ends
 //   --window-shot FILE.png  saves the whole window as shown (menus included)
 //   --record-sound FILE.wav with --headless: saves what the sound played
+//   --lang CODE  the language of messages and menus for this run ("en",
+//                "ja"), instead of the one chosen in the Options menu
 //   --kernel DIR, --memory-limit MB, --stats: as for "vorda run"
 //
 // Without --headless the game plays in a window, in real time.
@@ -36,6 +38,7 @@
 #include "device/input_source.h"
 #include "device/sdl_input_source.h"
 #include "kernel/frame_loop.h"
+#include "kernel/language.h"
 #include "kernel/pages.h"
 #include "kernel/startup.h"
 #include "platform/clock.h"
@@ -63,6 +66,7 @@ struct PlayOptions {
   std::string windowShot;  // the whole window as shown, saved when the run ends
   bool statistics = false;     // --stats: the memory statistics at the end
   std::string soundRecording;  // headless: what the sound played, saved when the run ends
+  std::string language;        // --lang: the messages' language for this run
   long frames = -1;  // -1: run until the program ends itself
 };
 
@@ -87,6 +91,9 @@ bool ParsePlayOptions(std::span<char*> args, PlayOptions& options) {
     } else if (std::strcmp(args[i], "--record-sound") == 0) {
       if (!value(text)) return false;
       options.soundRecording = text;
+    } else if (std::strcmp(args[i], "--lang") == 0) {
+      if (!value(text) || *text == '\0') return false;
+      options.language = text;
     } else if (std::strcmp(args[i], "--stats") == 0) {
       options.statistics = true;
     } else if (std::strcmp(args[i], "--design") == 0) {
@@ -193,7 +200,7 @@ int RunPlay(std::span<char*> args) {
     std::fprintf(stderr,
                  "Usage: vorda play [--headless] [--frames N] [--design] [--fullscreen] [--screenshot FILE.png]\n"
                  "                  [--window-shot FILE.png] [--record-sound FILE.wav (with --headless)]\n"
-                 "                  [--kernel DIR] [--memory-limit MB] [--stats] [PAGE.cmml | FOLDER]\n");
+                 "                  [--lang en|ja] [--kernel DIR] [--memory-limit MB] [--stats] [PAGE.cmml | FOLDER]\n");
     return 2;
   }
   StartupOptions startup;
@@ -205,6 +212,12 @@ int RunPlay(std::span<char*> args) {
     return 1;
   }
   startup.programFolder = *search.folder;
+  if (!options.language.empty() && !HasMessageTable(startup.programFolder, options.language)) {
+    std::fprintf(stderr, "vorda play: there is no message table for the language '%s' in %s/kernel.\n",
+                 options.language.c_str(), startup.programFolder.c_str());
+    return 2;
+  }
+  startup.language = options.language;
   tools::SetEchoToConsole(false);
 
   VirtualClock virtualClock;

@@ -5,21 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
+#include "platform/file_system.h"
 #include "resources/paths.h"
 #include "support/temp_dir.h"
 
 namespace vorda {
 namespace {
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string ReadFile(const std::string& path) { return platform::ReadWholeFile(path).value_or("(missing)"); }
 
 // Program and writable folder for one test, restored afterwards.
 class SavedSettingsTest : public ::testing::Test {

@@ -30,6 +30,7 @@ constexpr Option kPlayOptions[] = {
     {"--screenshot", "FILE.png", "save the last frame drawn when the run ends", OptionValue::Text},
     {"--window-shot", "FILE.png", "save the whole window when the run ends (not headless)", OptionValue::Text},
     {"--record-sound", "FILE.wav", "save what the game played (only with --headless)", OptionValue::Text},
+    {"--lang", "CODE", "the language of the menus and messages for this run: en or ja", OptionValue::Text},
     kKernelOption,
     kMemoryLimitOption,
     kStatsOption,

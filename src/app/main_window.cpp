@@ -10,6 +10,7 @@
 #include "app/ui_text.h"
 #include "kernel/frame_loop.h"
 #include "kernel/page_restart.h"
+#include "kernel/language.h"
 #include "kernel/pages.h"
 #include "kernel/startup.h"
 #include "platform/clock.h"
@@ -21,6 +22,7 @@
 #include "screen/input_hooks.h"
 #include "sound/sound_manager.h"
 #include "tools/report/messages.h"
+#include "tools/report/system_log.h"
 
 namespace vorda::app {
 namespace {
@@ -131,6 +133,19 @@ std::string Caption(const char* english) {
   for (size_t i = 0; i < text.size(); ++i)
     if (text[i] != '&') shown += text[i];
   return shown;
+}
+
+// Options > Language..: one item per language, each named in itself. The
+// choice holds at once (captions are translated as they are drawn) and is
+// remembered in the settings.
+void DrawLanguageMenu(const char* caption) {
+  if (!ImGui::BeginMenu(Caption(caption).c_str())) return;
+  for (const LanguageChoice& language : Languages()) {
+    if (!ImGui::MenuItem(language.name, nullptr, tools::Language() == language.code)) continue;
+    std::string failure;
+    if (!ChooseLanguage(language.code, &failure)) tools::ReportError(failure, nullptr, true);
+  }
+  ImGui::EndMenu();
 }
 
 }  // namespace
@@ -244,6 +259,10 @@ void MainWindow::DrawMenus() {
         i += static_cast<size_t>(item.submenu);
         continue;
       }
+      if (item.command == Command::Language) {
+        DrawLanguageMenu(item.caption);
+        continue;
+      }
       bool checked = (item.command == Command::Sound && Sound().enabled) ||
                      (item.command == Command::StatusBar && statusBar_) ||
                      (item.command == Command::Full && fullScreen_);
@@ -280,10 +299,6 @@ void MainWindow::DrawMenus() {
         case Command::WebPage:
           // The address is a setting; without one there is nothing to open.
           if (!GetSetting("webPage").empty()) SDL_OpenURL(GetSetting("webPage").c_str());
-          break;
-        case Command::Language:
-          // Captions are translated each time the menus are drawn, so they
-          // already follow the message table.
           break;
         default:
           // Debug, Full and About.. come with the debugger, the display

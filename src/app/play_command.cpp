@@ -26,6 +26,7 @@
 #include "device/input_source.h"
 #include "device/sdl_input_source.h"
 #include "kernel/frame_loop.h"
+#include "kernel/language.h"
 #include "kernel/pages.h"
 #include "kernel/startup.h"
 #include "platform/clock.h"
@@ -53,6 +54,7 @@ struct PlayOptions {
   std::string windowShot;      // the whole window as shown, saved when the run ends
   bool statistics = false;     // --stats: the memory statistics at the end
   std::string soundRecording;  // headless: what the sound played, saved when the run ends
+  std::string language;        // --lang: the messages' language for this run
   long frames = -1;            // -1: run until the program ends itself
 };
 
@@ -72,6 +74,7 @@ int ReadPlayOptions(const Arguments& args, PlayOptions& options) {
   options.screenshot = args.Text("--screenshot");
   options.windowShot = args.Text("--window-shot");
   options.soundRecording = args.Text("--record-sound");
+  options.language = args.Text("--lang");
   options.frames = static_cast<long>(args.WholeNumber("--frames", -1));
   if (args.Has("--record-sound") && !options.headless)
     return args.UsageError("--record-sound records a headless run: add --headless");
@@ -171,6 +174,12 @@ int RunPlay(const Arguments& args) {
   std::optional<std::string> kernelFolder = FindKernelFolder(args);
   if (!kernelFolder) return kExitFailed;
   startup.programFolder = *kernelFolder;
+  if (!options.language.empty() && !HasMessageTable(startup.programFolder, options.language)) {
+    std::fprintf(stderr, "vorda play: --lang: there is no message table for the language '%s' in %s/kernel.\n",
+                 options.language.c_str(), startup.programFolder.c_str());
+    return kExitUsage;
+  }
+  startup.language = options.language;
   tools::SetEchoToConsole(false);
 
   VirtualClock virtualClock;

@@ -50,11 +50,11 @@ int TTreeNotation::CountChildren(size_t index) const {
 void TTreeNotation::WarnTrailingSpace(size_t index) const {
   const std::string& line = Line(index);
   if (!line.empty() && line.back() == ' ')
-    tools::ReportError("Wanring: extra space in " + line, nullptr, true);
+    tools::ReportError(tools::Translate("Wanring: extra space in ") + line, nullptr, true);
 }
 
 void ShowInternalError(std::string_view detail) {
-  tools::ReportError(tools::Native("バグ発生:") + std::string(detail), nullptr, true);
+  tools::ReportError(tools::Translate(tools::Native("バグ発生:")) + std::string(detail), nullptr, true);
 }
 
 bool ParseHexCode(std::string_view digits, unsigned& value) {

@@ -10,6 +10,7 @@
 #include "compiler/source_evaluation.h"
 #include "kernel/collection.h"
 #include "kernel/frame_loop.h"
+#include "kernel/language.h"
 #include "screen/game_window.h"
 #include "kernel/native_registration.h"
 #include "kernel/pages.h"
@@ -237,6 +238,7 @@ const StartupState& Startup() { return g_state; }
 bool StartKernelLibrary(const std::string& nativeProgramFolder) {
   TakeProgramFolder(nativeProgramFolder);
   LoadSettings();
+  ApplyLanguageSetting();
   ApplyCollectionSetting();
   return SystemStart();
 }
@@ -255,6 +257,7 @@ bool StartKernel(const StartupOptions& options, GameWindow& window, FrameLoop& l
   TakeProgramFolder(options.programFolder, options.writableFolder);
   PageRun().noPageRunning = true;
   LoadSettings();
+  ApplyLanguageSetting(options.language);
   ApplyCollectionSetting();
   // 6: a page named on the command line that exists.
   if (!options.pageArgument.empty() && platform::FindPathIgnoringCase(options.pageArgument))

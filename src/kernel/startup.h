@@ -29,6 +29,7 @@ struct StartupOptions {
   std::string projectFile;    // the project to open (native); empty: Usr/default.vordaprj
   bool design = false;        // start the page in design mode
   std::string writableFolder;  // where the log and "Temp" go (native); empty: chosen as usual
+  std::string language;        // the messages' language for this run ("ja"); empty: the setting's
 };
 
 // The whole start-up with a window (headless or real) and a frame loop,

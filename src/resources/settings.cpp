@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/file_system.h"
+#include "resources/file_replacement.h"
 #include "resources/paths.h"
 
 namespace vorda {
@@ -16,13 +17,44 @@ std::vector<std::string>& Lines() {
 
 std::string Key(const std::string& name) { return "env:" + name; }
 
+// The text of "Kernel\Cookies.ini" in a folder, "" when there is none.
+std::string CookiesText(const std::string& folder) {
+  std::optional<std::string> content;
+  if (auto path = platform::FindPathIgnoringCase(ToNativePath(Resolve("Kernel\\Cookies.ini", folder))))
+    content = platform::ReadWholeFile(*path);
+  return content.value_or("");
+}
+
+// The text of a settings file with every line for `prefix` taken out and
+// `line` added at the end, in the file's own line ends (CR LF in a new file).
+std::string WithLine(std::string_view text, const std::string& prefix, const std::string& line) {
+  const bool bareLineFeeds = text.find('\n') != std::string_view::npos && text.find("\r\n") == std::string_view::npos;
+  const std::string_view lineEnd = bareLineFeeds ? "\n" : "\r\n";
+  std::string result;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    end = end == std::string_view::npos ? text.size() : end + 1;
+    std::string_view kept = text.substr(start, end - start);
+    if (!StartsWith(std::string(kept), prefix)) {
+      result += kept;
+      if (kept.back() != '\n') result += lineEnd;
+    }
+    start = end;
+  }
+  return result + line + std::string(lineEnd);
+}
+
 }  // namespace
 
 void LoadSettings() {
-  std::optional<std::string> content;
-  if (auto path = platform::FindPathIgnoringCase(ToNativePath(Resolve("Kernel\\Cookies.ini", ProgramFolder()))))
-    content = platform::ReadWholeFile(*path);
-  LoadSettingsFromText(content.value_or(""));
+  std::string text = CookiesText(ProgramFolder());
+  if (!WritableFolder().empty() && !SamePath(WritableFolder(), ProgramFolder())) {
+    std::string user = CookiesText(WritableFolder());
+    if (!user.empty() && user.back() != '\n') user += "\r\n";
+    text = user + text;
+  }
+  LoadSettingsFromText(text);
 }
 
 void LoadSettingsFromText(std::string_view text) {
@@ -53,6 +85,16 @@ void SetSetting(const std::string& name, const std::string& value) {
   const std::string prefix = Key(name) + "=";
   std::erase_if(Lines(), [&](const std::string& line) { return StartsWith(line, prefix); });
   Lines().push_back(prefix + value);
+}
+
+bool SaveSetting(const std::string& name, const std::string& value, std::string* failure) {
+  SetSetting(name, value);
+  // "Kernel" as it is spelled on the disk, when it is there.
+  const std::string folder = platform::ResolvePathIgnoringCase(ToNativePath(Resolve("Kernel", WritableFolder())));
+  MakeDirs(ToKernelPath(folder));
+  const std::string prefix = Key(name) + "=";
+  return ReplaceNativeFileContent(platform::ResolvePathIgnoringCase(folder + "/Cookies.ini"),
+                                  WithLine(CookiesText(WritableFolder()), prefix, prefix + value), failure);
 }
 
 const std::vector<std::string>& SettingLines() { return Lines(); }

@@ -52,9 +52,13 @@ std::function<void()> g_debuggerStop;
   RaiseRuntimeError(Translate("Invalid Instruction") + std::to_string(opcode));
 }
 
-// "<value> is not initialized." or "<value> is not Object."
+// "<value> is not initialized." or "<value> is not Object." An unassigned
+// variable's text is "Variable" and its name; here "Variable" is translated
+// like the other pieces, while scripts that turn the value into text keep
+// reading the text itself.
 std::string NotAnObject(const TValue& v) {
-  return ToText(v) + Translate(v.tag == vtUnassigned ? " is not initialized." : " is not Object.");
+  if (v.tag == vtUnassigned) return Translate("Variable") + SymbolName(v.payload) + Translate(" is not initialized.");
+  return ToText(v) + Translate(" is not Object.");
 }
 
 void ReportFieldOfNonObject(const TValue& v, Symbol name) {

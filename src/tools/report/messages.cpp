@@ -2,6 +2,7 @@
 #include "tools/report/messages.h"
 #include "platform/ascii_case.h"
 
+#include <algorithm>
 #include <optional>
 #include <unordered_map>
 
@@ -18,6 +19,7 @@ struct Entry {
 
 struct MessageTable {
   std::string kernelDir;
+  std::string language = "en";
   bool loaded = false;
   std::unordered_map<std::string, Entry> byKey;  // folded key -> winning line
 };
@@ -55,20 +57,47 @@ void LoadOnce() {
   if (table.loaded) return;
   table.loaded = true;
   std::string dir = table.kernelDir.empty() ? platform::ProgramDirectory() : table.kernelDir;
-  if (auto path = platform::FindPathIgnoringCase(dir + "/Kernel/message.ini")) {
-    if (auto content = platform::ReadWholeFile(*path)) Parse(*content);
+  if (auto path = platform::FindPathIgnoringCase(dir + "/Kernel/" + MessageFileName(table.language))) {
+    if (auto content = platform::ReadWholeFile(*path)) Parse(platform::ToKernelText(*content));
   }
+}
+
+void Forget() {
+  Table().loaded = false;
+  Table().byKey.clear();
+}
+
+// A language code as kept: in lower case, and "en" for anything that is
+// not a plain name (a code becomes part of a file name).
+std::string NormalLanguage(std::string_view code) {
+  bool plain = !code.empty() && code.size() <= 16 && std::all_of(code.begin(), code.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+  });
+  return plain ? platform::LowerAscii(code) : "en";
 }
 
 }  // namespace
 
 void SetKernelDirectory(const std::string& nativeDir) {
   Table().kernelDir = nativeDir;
-  Table().loaded = false;
-  Table().byKey.clear();
+  Forget();
 }
 
 const std::string& KernelDirectory() { return Table().kernelDir; }
+
+void SetLanguage(std::string_view code) {
+  std::string language = NormalLanguage(code);
+  if (language == Table().language) return;
+  Table().language = std::move(language);
+  Forget();
+}
+
+const std::string& Language() { return Table().language; }
+
+std::string MessageFileName(std::string_view code) {
+  std::string language = NormalLanguage(code);
+  return language == "en" ? "message.ini" : "message." + language + ".ini";
+}
 
 std::string Translate(std::string_view text) {
   LoadOnce();

@@ -1,7 +1,10 @@
 // Message translation. Every kernel text that is shown or printed goes
 // through Translate first: the English text is the key into the message
-// table "Kernel\message.ini" under the kernel directory, loaded once on first
-// use. Messages are joined from separately translated pieces.
+// table of the language in use, under the kernel directory: "Kernel\message.ini"
+// (English, the default) or "Kernel\message.<code>.ini" for another language
+// ("Kernel\message.ja.ini"). The table is loaded once, on first use, and may
+// be written in UTF-8 or Shift-JIS. Messages are joined from separately
+// translated pieces.
 #pragma once
 
 #include <string>
@@ -14,6 +17,16 @@ namespace vorda::tools {
 // reads the file again.
 void SetKernelDirectory(const std::string& nativeDir);
 const std::string& KernelDirectory();
+
+// The language whose table Translate reads: "en" (the default) for
+// "Kernel/message.ini", any other code for "Kernel/message.<code>.ini".
+// Codes are kept in lower case. Setting another language forgets the table
+// loaded before. A code that is not a plain name (letters, digits, "-" and
+// "_", at most 16 characters; "" included) means English.
+void SetLanguage(std::string_view code);
+const std::string& Language();
+// The table file's name for a language: "message.ini", "message.ja.ini".
+std::string MessageFileName(std::string_view code);
 
 // The translation of `text`: the TEXT of the first line, in case-insensitive
 // sorted order, whose KEY equals `text` ignoring case; `text` itself when

@@ -343,7 +343,7 @@ void MainWindow::DrawStatusBar() {
 void MainWindow::DrawErrorCount() {
   int32_t errors = consoleLog_.ErrorCount();
   if (errors == 0) return;
-  std::string label = std::to_string(errors) + " " + UiText(errors == 1 ? "error" : "errors");
+  std::string label = std::to_string(errors) + UiText(errors == 1 ? " error" : " errors");
   float width = ImGui::CalcTextSize(label.c_str()).x + ImGui::GetStyle().FramePadding.x * 2;
   ImGui::SameLine(ImGui::GetWindowContentRegionMax().x - width);
   ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1, 1, 1, 1));

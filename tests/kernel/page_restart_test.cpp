@@ -48,7 +48,7 @@ TEST_F(PageRestartTest, ABrokenEditIsReportedAndTheOldPageGoesOnUntilItIsFixed) 
   EXPECT_FALSE(outcome.restarted);
   EXPECT_EQ(outcome.failedClasses, 1);
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_NE(boxes[0].find("Syntax Error"), std::string::npos) << boxes[0];
+  EXPECT_NE(boxes[0].find("Syntax error"), std::string::npos) << boxes[0];
   EXPECT_NE(boxes[0].find("Talker.vorda:1:"), std::string::npos) << boxes[0];
   int32_t before = Global("$ticks");
   Frames(3);

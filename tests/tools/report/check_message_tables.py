@@ -19,8 +19,8 @@ TABLES = ["kernel/message.ini", "kernel/message.ja.ini"]
 
 LITERAL = r'"(?:[^"\\]|\\.)*"'
 
-# Functions that translate the text they are given: (files, pattern whose
-# group 1 is the literal).
+# Functions that translate the text they are given: (files, a glob pattern
+# below the repository; pattern whose group 1 is the literal).
 FORWARDERS = [
     ("src/kernel/startup.cpp", r'\bSay\((%s)\)' % LITERAL),
     ("src/resources/regexp.cpp", r'\bFail\((%s)\)' % LITERAL),
@@ -31,6 +31,8 @@ FORWARDERS = [
     # Why a file was not read, reported after its name.
     ("src/platform/file_system.cpp", r'return (" %s);' % LITERAL[1:]),
     ("src/app/calibration_window.cpp", r'\bShown\((%s)\)' % LITERAL),
+    # The texts of the player's windows (app/ui_text.h).
+    ("src/app/*.cpp", r'\bUiText\((%s)\)' % LITERAL),
     # The menus and their items: {"caption", shortcut or hidden flag, ...
     ("src/app/main_window.cpp", r'\{(%s),\s*(?:nullptr|true|false|%s),' % (LITERAL, LITERAL)),
 ]
@@ -94,14 +96,15 @@ def keys_in_program(repo):
             # A declaration or a text chosen elsewhere has no literal.
             for literal in re.findall(LITERAL, argument):
                 add(path, offset, literal, source)
-    for pattern_file, pattern in FORWARDERS:
-        path = repo / pattern_file
-        source = path.read_text(encoding="utf-8")
-        found = list(re.finditer(pattern, source))
-        if not found:
-            keys[f"(nothing found by {pattern!r})"] = pattern_file
-        for match in found:
-            add(path, match.start(), match.group(1), source)
+    for pattern_files, pattern in FORWARDERS:
+        found_any = False
+        for path in sorted(repo.glob(pattern_files)):
+            source = path.read_text(encoding="utf-8")
+            for match in re.finditer(pattern, source):
+                found_any = True
+                add(path, match.start(), match.group(1), source)
+        if not found_any:
+            keys[f"(nothing found by {pattern!r})"] = pattern_files
     return keys
 
 

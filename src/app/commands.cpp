@@ -17,9 +17,10 @@ std::span<const Command> Commands() {
        "[--record-sound FILE.wav] "
        "[--kernel DIR] [--memory-limit MB] [--stats] [PAGE.cmml | FOLDER]",
        "play a game: a page, a folder's project, or the user project", RunPlay},
-      {"run", "[--kernel DIR] [--memory-limit MB] [--stats] FILE.vorda [CLASS.vorda...]",
+      {"run", "[--kernel DIR] [--writable DIR] [--memory-limit MB] [--stats] FILE.vorda [CLASS.vorda...]",
        "compile the files as classes and run the first one's body", RunRun},
-      {"eval", "[--kernel DIR] [--memory-limit MB] [--stats] TEXT", "compile a text as a class and run it", RunEval},
+      {"eval", "[--kernel DIR] [--writable DIR] [--memory-limit MB] [--stats] TEXT",
+       "compile a text as a class and run it", RunEval},
       {"parse", "FILE.vorda", "print the parse tree of a source file, or its syntax error", RunParse},
       {"disasm", "FILE.vorda", "compile a source file and print the code of its body and methods", RunDisasm},
       {"sound", "mml FILE.mml -o FILE.sdz | render FILE.sdz [--seconds S] -o OUT.wav",

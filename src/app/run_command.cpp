@@ -2,7 +2,9 @@
 // try the language at a terminal. The kernel starts without a window, the
 // files are compiled as classes (a file may leave out "extends Object;") and
 // the main file's class body runs to its end. Standard output holds exactly
-// what the program printed; start-up lines go to the log file.
+// what the program printed; start-up lines go to the log file. `--writable
+// DIR` keeps the log and the class files in DIR rather than in the usual
+// writable folder, so that runs can keep their class files apart.
 //
 // Exit status: 0 after a normal end, 1 after a compile error, 2 after a
 // run-time error (each reported on standard error with file:line:column).
@@ -17,6 +19,7 @@
 #include "app/console.h"
 #include "compiler/source_evaluation.h"
 #include "platform/file_system.h"
+#include "platform/text_encoding.h"
 #include "kernel/collection.h"
 #include "kernel/startup.h"
 #include "resources/paths.h"
@@ -43,6 +46,7 @@ constexpr int32_t kMainStackSize = 256 * 1024;
 
 struct Options {
   std::string kernelFolder;
+  std::string writableFolder;  // --writable: where the log and the class files go
   bool statistics = false;  // --stats: the memory statistics on standard error at the end
   std::vector<std::string> rest;
 };
@@ -52,6 +56,9 @@ bool ParseOptions(std::span<char*> args, Options& options) {
     if (std::strcmp(args[i], "--kernel") == 0) {
       if (i + 1 >= args.size()) return false;
       options.kernelFolder = args[++i];
+    } else if (std::strcmp(args[i], "--writable") == 0) {
+      if (i + 1 >= args.size()) return false;
+      options.writableFolder = args[++i];
     } else if (std::strcmp(args[i], "--stats") == 0) {
       options.statistics = true;
     } else if (std::strcmp(args[i], "--memory-limit") == 0) {
@@ -77,7 +84,7 @@ bool Start(const Options& options) {
     std::fprintf(stderr, "vorda: %s\n", NoKernelMessage(search).c_str());
     return false;
   }
-  if (!StartKernelLibrary(*search.folder)) return false;
+  if (!StartKernelLibrary(*search.folder, options.writableFolder)) return false;
   compiler::SetImplicitSuperclass(Kernel().object);
   return true;
 }
@@ -104,7 +111,9 @@ int RunBody(TRTTI* cls, const Options& options) {
 int RunRun(std::span<char*> args) {
   Options options;
   if (!ParseOptions(args, options)) {
-    std::fprintf(stderr, "Usage: vorda run [--kernel DIR] [--memory-limit MB] [--stats] MAIN.vorda [CLASS.vorda ...]\n");
+    std::fprintf(stderr,
+                 "Usage: vorda run [--kernel DIR] [--writable DIR] [--memory-limit MB] [--stats] MAIN.vorda "
+                 "[CLASS.vorda ...]\n");
     return 2;
   }
   std::vector<std::string> files;
@@ -147,18 +156,20 @@ int RunRun(std::span<char*> args) {
 int RunEval(std::span<char*> args) {
   Options options;
   if (!ParseOptions(args, options) || options.rest.size() != 1) {
-    std::fprintf(stderr, "Usage: vorda eval [--kernel DIR] [--memory-limit MB] [--stats] TEXT\n");
+    std::fprintf(stderr, "Usage: vorda eval [--kernel DIR] [--writable DIR] [--memory-limit MB] [--stats] TEXT\n");
     return 2;
   }
   if (!Start(options)) return 1;
-  // The text is a class of its own, shown in reports as "<eval>".
+  // The text is a class of its own, shown in reports as "<eval>". A
+  // terminal passes it in UTF-8: the kernel reads it in Shift-JIS.
   const std::string name = "<eval>";
-  tools::ScopedSourceText readable(name, options.rest[0]);
+  const std::string text = platform::ToKernelText(options.rest[0]);
+  tools::ScopedSourceText readable(name, text);
   auto* cls = new TRTTI("eval");
   cls->sourcePath = name;
   RootResource()->Add(cls);
   tools::SetEchoToConsole(false);
-  if (compiler::CompileClassText(*cls, options.rest[0], true) || !cls->compiled) return 1;
+  if (compiler::CompileClassText(*cls, text, true) || !cls->compiled) return 1;
   return RunBody(cls, options);
 }
 

@@ -43,7 +43,7 @@ TEST(TextEncoding, KernelTextOfAFileIsShiftJis) {
   const std::string sjis = "\x8A\xD6\x90\x94";
   EXPECT_EQ(ToKernelText("\xE9\x96\xA2\xE6\x95\xB0"), sjis);
   EXPECT_EQ(ToKernelText("\xEF\xBB\xBF\xE9\x96\xA2\xE6\x95\xB0"), sjis);
-  EXPECT_EQ(ToKernelText("\xEF\xBB\xBFabc"), "abc");
+  EXPECT_EQ(ToKernelText("\xEF\xBB\xBF" "abc"), "abc");
   EXPECT_EQ(ToKernelText(sjis), sjis);
   EXPECT_EQ(ToKernelText("abc"), "abc");
 }

@@ -98,7 +98,8 @@ class TParser {
 
   bool MatchToken(const TGramRule& rule, Item& out) {
     if (list_.position >= list_.Count() || rule.token == nullptr || list_[list_.position].Rule() != rule.token) {
-      if (rule.token != nullptr) Expect([&](TFirst& expected) { expected.Add(static_cast<size_t>(rule.token->index)); });
+      if (rule.token != nullptr)
+        Expect([&](TFirst& expected) { expected.Add(static_cast<size_t>(rule.token->index)); });
       return false;
     }
     const TLexElem& token = list_[list_.position];

@@ -158,7 +158,8 @@ TSyntaxError DescribeSyntaxError(const TLexList& tokens, TParseFailure failure) 
     if (lex != nullptr && grammar != nullptr) items = ExpectedInWords(expected, *lex, *grammar);
     const std::string place =
         atEnd ? Translate(" at the end of the text") : Translate(" before ") + QuoteToken(tokens[tokens.furthest]);
-    what = items.empty() ? Translate("unexpected text") + place : Translate("expected ") + JoinAlternatives(items) + place;
+    what = items.empty() ? Translate("unexpected text") + place
+                         : Translate("expected ") + JoinAlternatives(items) + place;
   }
   error.message = Translate("Syntax Error") + ": " + what;
   return error;

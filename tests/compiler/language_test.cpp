@@ -252,6 +252,7 @@ TEST(ParseBoundsTest, DeepParenthesesEndInASyntaxError) {
   TSourceParse parsed = ParseSource(text);
   EXPECT_FALSE(parsed.Ok());
   EXPECT_EQ(parsed.failure, TParseFailure::TooDeep);
+  EXPECT_EQ(parsed.errorMessage, "Syntax Error: the text is nested too deeply to be read");
 }
 
 TEST(ParseBoundsTest, DeepBracesEndInASyntaxError) {

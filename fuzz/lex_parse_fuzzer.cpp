@@ -32,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(!ListParseTree(*parsed.tree).empty());
   } else {
     Check(parsed.errorOffset >= 0 && parsed.errorOffset < static_cast<int64_t>(text.size()) + 1);
+    Check(!parsed.errorMessage.empty());
   }
   return 0;
 }

@@ -36,7 +36,13 @@ constexpr Option kPlayOptions[] = {
     kStatsOption,
 };
 
-constexpr Option kRunOptions[] = {kKernelOption, kMemoryLimitOption, kStatsOption};
+constexpr Option kRunOptions[] = {
+    kKernelOption,
+    {"--writable", "DIR", "keep the log and the class files in DIR instead of the usual writable folder",
+     OptionValue::Text},
+    kMemoryLimitOption,
+    kStatsOption,
+};
 
 constexpr Option kMmlOptions[] = {
     {"-o", "FILE.sdz", "the music file to write", OptionValue::Text},
@@ -115,7 +121,7 @@ const Command kPlay{
 
 const Command kRun{
     .name = "run",
-    .usage = "[--kernel DIR] [--memory-limit MB] [--stats] FILE.vorda [CLASS.vorda]...",
+    .usage = "[--kernel DIR] [--writable DIR] [--memory-limit MB] [--stats] FILE.vorda [CLASS.vorda]...",
     .summary = "Compile the files as classes and run the first one's statements.",
     .help = "Each file is a class named after the file; the first may leave out 'extends Object;'.\n"
             "What the program prints goes to standard output.\n"
@@ -129,7 +135,7 @@ const Command kRun{
 
 const Command kEval{
     .name = "eval",
-    .usage = "[--kernel DIR] [--memory-limit MB] [--stats] TEXT",
+    .usage = "[--kernel DIR] [--writable DIR] [--memory-limit MB] [--stats] TEXT",
     .summary = "Compile a text as a class and run it: vorda eval \"print(1 + 2);\".",
     .help = "The text is shown as <eval> in messages. Put -- before a text that starts with '-'.\n"
             "\n"

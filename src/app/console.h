@@ -23,7 +23,8 @@ inline void PrintUtf8(std::FILE* stream, std::string_view sjis) {
   std::fwrite(utf8.data(), 1, utf8.size(), stream);
 }
 
-// The file's text (found ignoring letter case), or nothing after a message
+// The text of a source file (found ignoring letter case) as kernel text: a
+// file saved in UTF-8 is converted to Shift-JIS. Nothing after a message
 // such as "vorda COMMAND: 'PATH' is not found." or "... is not a file.".
 inline std::optional<std::string> ReadSourceArgument(const char* command, const std::string& path,
                                                      std::string* resolvedPath = nullptr) {
@@ -35,7 +36,7 @@ inline std::optional<std::string> ReadSourceArgument(const char* command, const 
     return std::nullopt;
   }
   if (resolvedPath) *resolvedPath = *resolved;
-  return std::move(content.text);
+  return platform::ToKernelText(*content.text);
 }
 
 // A music source's errors, one a line: "FILE:LINE:COLUMN: message".

@@ -2,7 +2,9 @@
 // try the language at a terminal. The kernel starts without a window, the
 // files are compiled as classes (a file may leave out "extends Object;") and
 // the main file's class body runs to its end. Standard output holds exactly
-// what the program printed; start-up lines go to the log file.
+// what the program printed; start-up lines go to the log file. `--writable
+// DIR` keeps the log and the class files in DIR rather than in the usual
+// writable folder, so that runs can keep their class files apart.
 //
 // Exit status: 0 after a normal end, 1 after a compile error or a file that
 // cannot be read, 2 after a run-time error (each reported on standard error
@@ -18,6 +20,7 @@
 #include "app/kernel_options.h"
 #include "compiler/source_evaluation.h"
 #include "platform/file_system.h"
+#include "platform/text_encoding.h"
 #include "kernel/collection.h"
 #include "kernel/startup.h"
 #include "resources/paths.h"
@@ -44,7 +47,7 @@ constexpr int32_t kMainStackSize = 256 * 1024;
 bool Start(const Arguments& args) {
   tools::SetEchoToConsole(false);
   std::optional<std::string> kernelFolder = FindKernelFolder(args);
-  if (!kernelFolder || !StartKernelLibrary(*kernelFolder)) return false;
+  if (!kernelFolder || !StartKernelLibrary(*kernelFolder, args.Text("--writable"))) return false;
   compiler::SetImplicitSuperclass(Kernel().object);
   return true;
 }
@@ -112,11 +115,12 @@ int RunEval(const Arguments& args) {
   if (args.Operands().size() != 1)
     return args.UsageError(args.Operands().empty() ? "which text? TEXT is missing"
                                                    : "one text only (quote it as one argument)");
-  const std::string& text = args.Operands().front();
   const bool statistics = ApplyKernelOptions(args);
   if (!Start(args)) return kExitFailed;
-  // The text is a class of its own, shown in reports as "<eval>".
+  // The text is a class of its own, shown in reports as "<eval>". A
+  // terminal passes it in UTF-8: the kernel reads it in Shift-JIS.
   const std::string name = "<eval>";
+  const std::string text = platform::ToKernelText(args.Operands().front());
   tools::ScopedSourceText readable(name, text);
   auto* cls = new TRTTI("eval");
   cls->sourcePath = name;

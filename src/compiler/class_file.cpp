@@ -377,12 +377,13 @@ ClassFileUse ReadClassFile(TRTTI& cls, std::string_view contents, const ClassFil
   }
   for (const std::string& member : in.Strings()) cls.MemberSlot(member);
 
-  std::vector<TNormalFunction*> withCode;
   for (uint32_t i = 0, count = in.Count(10); i < count; ++i) {
     std::string kind = in.String();
     Symbol name = Intern(in.String());
     if (kind == "TNativeFunction") {
-      cls.DeclareMethod(new TNativeFunction(&cls, name));
+      // As the compiler does: a native declaration always takes a slot of
+      // its own, even beside a method of the same name.
+      cls.AddMethod(new TNativeFunction(&cls, name));
       continue;
     }
     TNormalFunction* method = NewMethodOfKind(kind, cls, name);
@@ -392,13 +393,15 @@ ClassFileUse ReadClassFile(TRTTI& cls, std::string_view contents, const ClassFil
     method->localNames = in.Strings();
     method->SetCode(ReadCompiledInfo(in, cls));
     VerifyCode(*method->Code(), method->LocalCount(), in);
-    withCode.push_back(method);
   }
   cls.SetBodyCode(ReadCompiledInfo(in, cls));
   VerifyCode(*cls.BodyCode(), 0, in);
   if (!in.AtEnd()) in.Broken();
 
-  for (TNormalFunction* method : withCode) Relink(*method->Code(), cls);
+  // The methods the class holds now: a method that a later one of the same
+  // name replaced in its slot is gone.
+  for (TFunction* method : cls.Methods())
+    if (method->Owner() == &cls && !method->IsNative()) Relink(*static_cast<TNormalFunction*>(method)->Code(), cls);
   Relink(*cls.BodyCode(), cls);
   cls.failed = false;
   cls.compiled = true;

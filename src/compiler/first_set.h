@@ -6,6 +6,7 @@
 // is never tried there.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -31,6 +32,10 @@ class TFirst {
     for (size_t value = low; value <= high; ++value) Add(value);
   }
 
+  void Remove(size_t value) {
+    if (value / 64 < words_.size()) words_[value / 64] &= ~(uint64_t{1} << (value % 64));
+  }
+
   bool Contains(size_t value) const {
     const size_t word = value / 64;
     return word < words_.size() && (words_[word] >> (value % 64) & 1);
@@ -46,6 +51,22 @@ class TFirst {
       grew |= words_[i] != before;
     }
     return grew;
+  }
+
+  bool Empty() const {
+    for (uint64_t word : words_)
+      if (word != 0) return false;
+    return true;
+  }
+
+  void Clear() { words_.clear(); }
+
+  // Calls `visit` with every value in the set, smallest first.
+  template <class Visit>
+  void ForEach(Visit&& visit) const {
+    for (size_t i = 0; i < words_.size(); ++i)
+      for (uint64_t word = words_[i]; word != 0; word &= word - 1)
+        visit(i * 64 + static_cast<size_t>(std::countr_zero(word)));
   }
 
   bool IsSubsetOf(const TFirst& other) const {

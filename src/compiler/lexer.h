@@ -53,9 +53,14 @@ class TLexList {
   void RemoveTokensOf(const TLexRule* rule);
 
   // Parser state: the index of the next token, and the start of the token
-  // most recently accepted (nullptr before any), which places a syntax error.
+  // most recently accepted (nullptr before any).
   size_t position = 0;
   const char* lastAccepted = nullptr;
+  // The furthest token index the parser tried to read (Count() for the end
+  // of the text), and the lexical rules (by index) of the tokens it would
+  // have taken there: what a syntax error says was expected, and where.
+  size_t furthest = 0;
+  TFirst expectedAtFurthest;
 
  private:
   const char* sourceStart_;

@@ -84,10 +84,25 @@ class TParser {
     return {list_.position, list_.lastAccepted, accepted_ != acceptedBefore};
   }
 
+  // Notes tokens that could have stood at the parse position, for the
+  // report of a syntax error: only those of the furthest position count.
+  template <class Add>
+  void Expect(Add&& add) {
+    if (list_.position < list_.furthest) return;
+    if (list_.position > list_.furthest) {
+      list_.furthest = list_.position;
+      list_.expectedAtFurthest.Clear();
+    }
+    add(list_.expectedAtFurthest);
+  }
+
   bool MatchToken(const TGramRule& rule, Item& out) {
-    if (list_.position >= list_.Count()) return false;
+    if (list_.position >= list_.Count() || rule.token == nullptr || list_[list_.position].Rule() != rule.token) {
+      if (rule.token != nullptr)
+        Expect([&](TFirst& expected) { expected.Add(static_cast<size_t>(rule.token->index)); });
+      return false;
+    }
     const TLexElem& token = list_[list_.position];
-    if (rule.token == nullptr || token.Rule() != rule.token) return false;
     ++list_.position;
     ++accepted_;
     list_.lastAccepted = token.Start();
@@ -99,9 +114,11 @@ class TParser {
   // match empty or when the next token is one it can begin with. A match
   // that cannot succeed would accept no token, so skipping it changes
   // nothing but the time taken.
-  bool CanStartHere(const TGramRule& rule) const {
+  bool CanStartHere(const TGramRule& rule) {
     if (rule.nullable) return true;
-    return list_.position < list_.Count() && rule.CanBeginWith(*list_[list_.position].Rule());
+    if (list_.position < list_.Count() && rule.CanBeginWith(*list_[list_.position].Rule())) return true;
+    Expect([&](TFirst& expected) { expected.Union(rule.firstTokens); });
+    return false;
   }
 
   bool MatchAlternatives(const TGramRule& rule, Item& out) {
@@ -264,6 +281,8 @@ TParseTree Parse(const TGramTable& table, TLexList& list, TParseFailure* failure
   };
   list.position = 0;
   list.lastAccepted = nullptr;
+  list.furthest = 0;
+  list.expectedAtFurthest.Clear();
   const TGramRule* start = table.StartRule();
   if (start == nullptr) return fail(TParseFailure::NoMatch);
 

@@ -10,8 +10,12 @@
 // matches is limited (deep recursion would overflow the stack), and so is the
 // total number of rule matches per token (a safety net for grammars whose
 // backtracking the remembered matches do not tame). Exceeding either ends the
-// parse as a syntax error at the last accepted token, like any text that does
-// not match.
+// parse as a syntax error, like any text that does not match.
+//
+// For the report of a syntax error the parser keeps the furthest token it
+// tried to read and every kind of token that some rule would have taken
+// there: the place where the text stopped making sense and what would have
+// made it go on.
 #pragma once
 
 #include <cstdint>
@@ -50,7 +54,8 @@ int32_t OutstandingParseTreeCount();
 // Parses the whole token list from the table's start rule. Answers the root
 // node, or nothing when the text does not match; then `list.lastAccepted`
 // holds the start of the token most recently accepted during the attempt
-// (nullptr when none was), the place of the syntax error.
+// (nullptr when none was), `list.furthest` the furthest token index tried
+// and `list.expectedAtFurthest` the tokens that could have stood there.
 TParseTree Parse(const TGramTable& table, TLexList& list, TParseFailure* failure = nullptr);
 
 }  // namespace vorda::compiler

@@ -12,7 +12,6 @@
 #include "runtime/process.h"
 #include "runtime/resource.h"
 #include "runtime/runtime_error.h"
-#include "tools/report/messages.h"
 #include "tools/report/source_position.h"
 #include "tools/report/system_log.h"
 
@@ -43,10 +42,7 @@ bool CompileSource(TRTTI& cls, std::string_view source, bool report, const std::
   TSourceParse parsed = ParseSource(source);
   if (!parsed.Ok()) {
     cls.failed = true;
-    if (report) {
-      tools::ReportErrorAt(tools::Translate("Syntax Error") + tools::NativePath(reportPath), reportPath,
-                           static_cast<int32_t>(parsed.errorOffset), true);
-    }
+    if (report) tools::ReportErrorAt(parsed.errorMessage, reportPath, static_cast<int32_t>(parsed.errorOffset), true);
     return true;
   }
   TContext context;

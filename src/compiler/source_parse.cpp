@@ -1,6 +1,7 @@
 #include "compiler/source_parse.h"
 
 #include "compiler/language_definition.h"
+#include "compiler/syntax_error.h"
 
 namespace vorda::compiler {
 
@@ -10,8 +11,11 @@ TSourceParse ParseSource(std::string_view text) {
   result.tokens = gramlet.Lex(text);
   result.tokens->RemoveTokensOf(CommentRule());
   result.tree = gramlet.Parse(*result.tokens, &result.failure);
-  if (!result.Ok() && result.tokens->lastAccepted != nullptr)
-    result.errorOffset = result.tokens->lastAccepted - text.data();
+  if (!result.Ok()) {
+    TSyntaxError error = DescribeSyntaxError(*result.tokens, result.failure);
+    result.errorOffset = error.offset;
+    result.errorMessage = std::move(error.message);
+  }
   return result;
 }
 

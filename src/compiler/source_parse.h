@@ -1,10 +1,11 @@
 // The front end of compiling one source text: tokenize it with the language,
-// drop the comment tokens, parse what remains. On a syntax error it tells the
-// byte offset of the last token the parser accepted.
+// drop the comment tokens, parse what remains. On a syntax error it tells
+// where and what (syntax_error.h).
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "compiler/lexer.h"
@@ -16,9 +17,10 @@ struct TSourceParse {
   std::unique_ptr<TLexList> tokens;  // the tree's tokens point into these
   TParseTree tree;                   // nothing on a syntax error
   TParseFailure failure = TParseFailure::None;
-  // On a syntax error: the offset of the last accepted token from the start
-  // of the text (0 when no token was accepted).
+  // On a syntax error: where it is (a byte offset in the text) and what it
+  // says, "Syntax Error: expected ...".
   int64_t errorOffset = 0;
+  std::string errorMessage;
 
   bool Ok() const { return tree != nullptr; }
 };

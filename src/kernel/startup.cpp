@@ -235,8 +235,8 @@ void ChoosePage() {
 
 const StartupState& Startup() { return g_state; }
 
-bool StartKernelLibrary(const std::string& nativeProgramFolder) {
-  TakeProgramFolder(nativeProgramFolder);
+bool StartKernelLibrary(const std::string& nativeProgramFolder, const std::string& writableFolder) {
+  TakeProgramFolder(nativeProgramFolder, writableFolder);
   LoadSettings();
   ApplyLanguageSetting();
   ApplyCollectionSetting();

@@ -18,10 +18,11 @@ class FrameLoop;
 class GameWindow;
 
 // Starts the kernel library from a program folder (native path; see
-// program_folder.h): the log, the settings and the system start. Answers
-// false, after the error was reported, when the library cannot be loaded or
-// compiled.
-bool StartKernelLibrary(const std::string& nativeProgramFolder);
+// program_folder.h): the log, the settings and the system start. The log and
+// the temporary folder go to `writableFolder` (native) when given, else to
+// the folder chosen as usual. Answers false, after the error was reported,
+// when the library cannot be loaded or compiled.
+bool StartKernelLibrary(const std::string& nativeProgramFolder, const std::string& writableFolder = "");
 
 struct StartupOptions {
   std::string programFolder;  // native path of the folder holding kernel/

@@ -8,6 +8,12 @@
 
 namespace vorda::platform {
 
+// Whether a Shift-JIS byte begins a double-byte character (the next byte
+// belongs to it): 0x81 to 0x9F and 0xE0 to 0xFC.
+inline bool IsShiftJisLeadByte(unsigned char byte) {
+  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
 // Shift-JIS bytes to UTF-8. Pure ASCII passes through untouched; a byte that
 // does not decode becomes U+FFFD so that output never stops halfway.
 std::string SjisToUtf8(std::string_view sjis);

@@ -7,6 +7,7 @@
 #include "compiler/source_evaluation.h"
 #include "resources/class_file_cache.h"
 #include "platform/file_system.h"
+#include "platform/text_encoding.h"
 #include "runtime/classes/class_record.h"
 #include "runtime/globals.h"
 #include "tools/report/messages.h"
@@ -16,13 +17,16 @@
 namespace vorda {
 namespace {
 
-// The text of a class's source file (a kernel or native path), or why it
-// could not be read; `nativePath` receives the file found.
+// The text of a class's source file (a kernel or native path) as kernel
+// text (a file saved in UTF-8 is converted to Shift-JIS), or why it could
+// not be read; `nativePath` receives the file found.
 platform::FileContent ReadClassSource(const TRTTI& cls, std::string& nativePath) {
   auto found = platform::FindPathIgnoringCase(tools::NativePath(cls.sourcePath));
   if (!found) return {std::nullopt, platform::ReadFailure::Missing};
   nativePath = *found;
-  return platform::ReadFile(*found);
+  platform::FileContent content = platform::ReadFile(*found);
+  if (content.text) content.text = platform::ToKernelText(*content.text);
+  return content;
 }
 
 }  // namespace

@@ -489,8 +489,14 @@ void Execute(TProcess* const p) {
         SYNC();
         RaiseRuntimeError(NotAnObject(*callReceiver));
       }
-      callee = CompiledMethod(object->Class()->MethodAt(static_cast<int32_t>(pc[2])));
-      if (!callee) RaiseMethodNotDefined(std::to_string(pc[2]));
+      TFunction* method = object->Class()->MethodAt(static_cast<int32_t>(pc[2]));
+      callee = CompiledMethod(method);
+      if (!callee) {
+        SYNC();
+        // The slot's method by its name; a slot past the class's methods
+        // (only in damaged code) by its number.
+        RaiseMethodNotDefined(method ? method->NameText() : "#" + std::to_string(pc[2]));
+      }
       returnPC = pc + 3;
       goto enter_method;
     }

@@ -11,7 +11,12 @@ Usage: sound_mml_command.py VORDA example FILE.mml
            written (an old one is left as it was).
        sound_mml_command.py VORDA usage
            wrong arguments: status 2; unreadable or unwritable files:
-           status 1."""
+           status 1.
+       sound_mml_command.py VORDA encodings
+           one tune with Japanese texts saved in UTF-8, in UTF-8 with a
+           byte-order mark and in Shift-JIS compiles to the same music file,
+           whose texts are Shift-JIS; an error after Japanese text in a
+           UTF-8 file is placed at the column an editor shows."""
 import os
 import pathlib
 import struct
@@ -124,12 +129,50 @@ def usage(vorda):
     return problems
 
 
+JAPANESE_TUNE = "; 日本語の曲\nA t140 *\"ドレミ\" c d e\nB @f\"ソフト表示\" g4\n"
+JAPANESE_ERROR = "A *\"ドレミ\" x\n"
+
+
+def encodings(vorda):
+    problems = []
+    with tempfile.TemporaryDirectory() as work:
+        copies = {"utf8": JAPANESE_TUNE.encode("utf-8"), "bom": b"\xef\xbb\xbf" + JAPANESE_TUNE.encode("utf-8"),
+                  "shift_jis": JAPANESE_TUNE.encode("cp932")}
+        music = {}
+        for name, data in copies.items():
+            source = pathlib.Path(work, name + ".mml")
+            source.write_bytes(data)
+            out = pathlib.Path(work, name + ".sdz")
+            result = run(vorda, "mml", str(source), "-o", str(out))
+            if result.returncode != 0 or not out.exists():
+                problems.append("%s: exit status %d: %s" % (name, result.returncode,
+                                                             result.stderr.decode(errors="replace")))
+                continue
+            music[name] = out.read_bytes()
+        if len(set(music.values())) > 1:
+            problems.append("the copies compile to different music files")
+        for text in ("ドレミ", "ソフト表示"):
+            if music and text.encode("cp932") not in next(iter(music.values())):
+                problems.append("the text %s is not in the music file in Shift-JIS" % text)
+
+        source = pathlib.Path(work, "error.mml")
+        source.write_bytes(JAPANESE_ERROR.encode("utf-8"))
+        result = run(vorda, "mml", str(source), "-o", str(pathlib.Path(work, "error.sdz")))
+        expected = "%s:1:10: unknown command 'x'\n" % source
+        if result.returncode != 1 or result.stderr.decode(errors="replace") != expected:
+            problems.append("the error in a UTF-8 file: status %d, stderr %r, expected %r" %
+                            (result.returncode, result.stderr.decode(errors="replace"), expected))
+    return problems
+
+
 def main():
     vorda, mode = sys.argv[1], sys.argv[2]
     if mode == "example":
         problems = example(vorda, sys.argv[3])
     elif mode == "errors":
         problems = errors(vorda)
+    elif mode == "encodings":
+        problems = encodings(vorda)
     else:
         problems = usage(vorda)
     for problem in problems:

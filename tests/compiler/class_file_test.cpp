@@ -136,6 +136,51 @@ TEST_F(ClassFileTest, ARoundTripGivesTheSameClassAndTheSameBehaviour) {
   EXPECT_EQ(compiler::WriteClassFile(*derived, key), file);
 }
 
+// A native declared after a method of the same name takes a slot of its
+// own, and a call by name reaches the method: read back from its file, the
+// class keeps both slots and the call still reaches the method.
+TEST_F(ClassFileTest, AMethodFollowedByANativeOfTheSameNameKeepsBothSlots) {
+  TRTTI* twice = Compile("Twice",
+                         "extends Object;\n"
+                         "function twice() { return \"function\"; }\n"
+                         "native twice;\n"
+                         "function call() { return twice(); }");
+  auto run = [&] {
+    EXPECT_EQ(Eval("extends Object; $t = new Twice(); $called = $t.call(); $t = null;"), 0) << Reports();
+    return Global("$called");
+  };
+  const std::string compiled = run();
+  EXPECT_EQ(compiled, "function");
+  std::vector<std::string> before = Anatomy(*twice);
+
+  std::string file = compiler::WriteClassFile(*twice, key);
+  twice->Reset();
+  ASSERT_EQ(compiler::ReadClassFile(*twice, file, key), ClassFileUse::Usable);
+  std::vector<std::string> after = Anatomy(*twice);
+  EXPECT_EQ(after, before) << FirstDifference(after, before);
+  EXPECT_EQ(run(), compiled) << Reports();
+}
+
+// A file (made by hand: the compiler never writes one) naming two methods
+// alike is read as the compiler reads two such declarations: the later one
+// takes the earlier one's slot, and only the methods the class still holds
+// are relinked.
+TEST_F(ClassFileTest, AFileNamingTwoMethodsAlikeKeepsTheLaterOne) {
+  TRTTI* pair = Compile("Pair", "extends Object; function aa() { return 1; } function bb() { return 2; }");
+  std::string file = compiler::WriteClassFile(*pair, key);
+  const size_t at = file.find(std::string("bb\0", 3));
+  ASSERT_NE(at, std::string::npos);
+  file.replace(at, 2, "aa");
+  Reseal(file);
+  pair->Reset();
+  ASSERT_EQ(compiler::ReadClassFile(*pair, file, key), ClassFileUse::Usable);
+  EXPECT_EQ(std::count_if(pair->Methods().begin(), pair->Methods().end(),
+                          [&](const TFunction* method) { return method->Owner() == pair; }),
+            1);
+  EXPECT_EQ(Eval("extends Object; $p = new Pair(); $said = $p.aa(); $p = null;"), 0) << Reports();
+  EXPECT_EQ(Global("$said"), "2");
+}
+
 TEST_F(ClassFileTest, RelinkingCodeJustCompiledChangesNoWord) {
   for (TFunction* method : derived->Methods()) {
     if (method->Owner() != derived || method->IsNative()) continue;

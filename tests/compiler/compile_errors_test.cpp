@@ -9,6 +9,7 @@
 #include "runtime/runtime_error.h"
 #include "script_fixture.h"
 #include "support/temp_dir.h"
+#include "tools/report/source_position.h"
 
 namespace vorda {
 namespace {
@@ -48,20 +49,56 @@ TEST_F(ScriptTest, EveryCompileErrorHasItsTextAndPlace) {
     EXPECT_TRUE(broken.failed);
     EXPECT_FALSE(broken.compiled);
     ASSERT_EQ(reported.size(), 1u) << c.source;
-    EXPECT_EQ(reported[0], std::string("Broken:") + c.text + "\n  at t.vorda@" + std::to_string(strlen(c.at)))
-        << c.source;
+    // (t.vorda cannot be read, so the place is its offset.)
+    EXPECT_EQ(reported[0], "t.vorda@" + std::to_string(strlen(c.at)) + ": Broken:" + c.text) << c.source;
   }
 }
 
-TEST_F(ScriptTest, SyntaxErrorIsReportedAtTheLastAcceptedToken) {
-  TRTTI broken("Broken");
-  broken.sourcePath = "bad.vorda";
-  EXPECT_TRUE(compiler::CompileClass(broken, "extends Object;\n$x = $y = 1;", true));
-  EXPECT_TRUE(broken.failed);
-  ASSERT_EQ(reported.size(), 1u);
-  // The parser accepted up to "$y" (offset 21), then found no way on.
-  EXPECT_EQ(reported[0], "Syntax Errorbad.vorda\n  at bad.vorda@21");
-  EXPECT_EQ(logged, std::vector<std::string>{"Compiling bad.vorda"});
+// A syntax error is reported once, as compilers show errors: the place as
+// file:line:column, what could have stood there, the token found, and the
+// line with a caret under the place.
+TEST_F(ScriptTest, SyntaxErrorSaysWhereAndWhatWasExpected) {
+  struct Case {
+    const char* source;
+    const char* report;  // after "bad.vorda:"
+  };
+  const Case cases[] = {
+      // At the first token that cannot be read, after backtracking.
+      {"extends Object;\n$x = $y = 1;",
+       "2:9: Syntax Error: expected \";\", \"(\" or an operator before \"=\"\n  $x = $y = 1;\n          ^"},
+      {"x = 1 + ;", "1:9: Syntax Error: expected an expression before \";\"\n  x = 1 + ;\n          ^"},
+      {"x = -;", "1:6: Syntax Error: expected an expression before \";\"\n  x = -;\n       ^"},
+      {"x = a is 3;", "1:10: Syntax Error: expected a name before \"3\"\n  x = a is 3;\n           ^"},
+      {"function f() { var a b; }",
+       "1:22: Syntax Error: expected \";\" or \",\" before \"b\"\n  function f() { var a b; }\n                       ^"},
+      {"function f() { x = 1; var y; }",
+       "1:23: Syntax Error: expected \"}\" or a statement before \"var\"\n  function f() { x = 1; var y; }\n"
+       "                        ^"},
+      {"\tif (a) {\n\t\tx = (1 + 2;\n\t}",
+       "2:13: Syntax Error: expected \")\" or an operator before \";\"\n  \t\tx = (1 + 2;\n  \t\t          ^"},
+      {")", "1:1: Syntax Error: expected \"extends\", a statement or a declaration before \")\"\n  )\n  ^"},
+      // A missing ";" belongs at the end of the line above.
+      {"print(1)\nx = 2;", "1:9: Syntax Error: expected \";\" or an operator before \"x\"\n  print(1)\n          ^"},
+      // A text that ends too soon: after its last token, comments aside.
+      {"if (a) {\n  b();\n// the end\n",
+       "2:7: Syntax Error: expected \"}\" or a statement at the end of the text\n    b();\n        ^"},
+      // Long tokens are cut; a double-byte character counts as one column
+      // and is passed over with two spaces. Reports are shown in UTF-8.
+      {"x = \"\x93\xfa\x96\x7b\x8c\xea\" \"a long text of many, many words\";",
+       "1:11: Syntax Error: expected \";\" or an operator before \"\"a long text of many, ma...\"\n"
+       "  x = \"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\" \"a long text of many, many words\";\n               ^"},
+  };
+  for (const Case& c : cases) {
+    reported.clear();
+    logged.clear();
+    tools::ScopedSourceText file("bad.vorda", c.source);
+    TRTTI broken("Broken");
+    broken.sourcePath = "bad.vorda";
+    EXPECT_TRUE(compiler::CompileClass(broken, c.source, true)) << c.source;
+    EXPECT_TRUE(broken.failed);
+    EXPECT_EQ(reported, std::vector<std::string>{std::string("bad.vorda:") + c.report}) << c.source;
+    EXPECT_EQ(logged, std::vector<std::string>{"Compiling bad.vorda"});
+  }
 }
 
 TEST_F(ScriptTest, EvaluationsUseFreshClassesAndReportRunTimeErrors) {
@@ -95,9 +132,9 @@ TEST_F(ScriptTest, ErrorsInEvaluatedTextsShowTheirLineAndColumn) {
   EXPECT_EQ(Eval("extends Object;\n$a = 1;\n$b = $a / 0;"), 2);
   EXPECT_EQ(Eval("extends Object;\n$c = new Missing();"), 1);
   EXPECT_EQ(reported, (std::vector<std::string>{
-                          "Division by zero\n  at <eval>:3:12\n    $b = $a / 0;",
-                          std::string("eval") + std::to_string(compiler::EvaluationCounter() - 1) +
-                              ":Missing is not defined.\n  at <eval>:2:19\n    $c = new Missing();"}));
+                          "Division by zero\n  at <eval>:3:12\n    $b = $a / 0;\n               ^",
+                          "<eval>:2:19: eval" + std::to_string(compiler::EvaluationCounter() - 1) +
+                              ":Missing is not defined.\n  $c = new Missing();\n                    ^"}));
 }
 
 TEST_F(ScriptTest, RunTimeErrorsCarryTheSourcePositionOfTheStatement) {
@@ -121,7 +158,8 @@ TEST_F(ScriptTest, RunTimeErrorsCarryTheSourcePositionOfTheStatement) {
   TProcess::Free(process);
   ASSERT_EQ(reported.size(), 1u);
   // Each frame shows the statement it was in: the division, then the call.
-  EXPECT_EQ(reported[0], "Division by zero\n  at " + path + ":3:19\n      var q; q = a / b;\n  at " + path + ":6:18");
+  EXPECT_EQ(reported[0], "Division by zero\n  at " + path + ":3:19\n      var q; q = a / b;\n                      ^\n  at " +
+                             path + ":6:18");
 }
 
 TEST_F(ScriptTest, ClassesCompileInPassesWhateverTheirOrder) {

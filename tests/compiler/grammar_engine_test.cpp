@@ -108,6 +108,42 @@ TEST_F(GrammarEngineTest, SyntaxErrorIsAtTheLastAcceptedTokenNotTheFurthest) {
   EXPECT_EQ(ParseText("a b c b"), "FAIL@0");
 }
 
+// For the report of a syntax error a failed parse leaves the furthest token
+// some rule tried to read and every kind of token some rule would have
+// taken there: from token matches that failed, and from rules passed over
+// because they cannot begin with the token found.
+TEST_F(GrammarEngineTest, AFailedParseKnowsTheFurthestTokenTriedAndWhatCouldStandThere) {
+  struct Case {
+    const char* what;
+    TStringList grammar;
+    const char* text;
+    size_t furthest;
+    const char* expected;  // token names in the lexical list's order
+  };
+  const Case cases[] = {
+      {"the furthest of two alternatives",
+       {"Grammar", " S", "  |", "   P", "   Q", " P", "  'a", "  'b", "  'c", "  'c", " Q", "  'a", "  'a", "@"},
+       "a b c b", 3, "c"},
+      {"every alternative at that place", {"Grammar", " S", "  'a", "  |", "   'b", "   'c", "@"}, "a a", 1, "b c"},
+      {"an optional group and what follows it", {"Grammar", " S", "  'a", "  []", "   ',", "  'b", "@"}, "a c", 1,
+       "b ,"},
+      {"a rule passed over by its first tokens", {"Grammar", " S", "  'a", "  R", " R", "  'b", "  'c", "@"}, "a c",
+       1, "b"},
+      {"the end of the text", {"Grammar", " S", "  'a", "  'b", "@"}, "a", 1, "b"},
+      {"tokens left over", {"Grammar", " S", "  'a", "  {}", "   ',", "   'a", "@"}, "a, a b", 3, ","},
+  };
+  for (const Case& c : cases) {
+    Build(c.grammar);
+    EXPECT_EQ(ParseText(c.text).substr(0, 4), "FAIL") << c.what;
+    EXPECT_EQ(tokens_->furthest, c.furthest) << c.what;
+    std::string expected;
+    tokens_->expectedAtFurthest.ForEach([&](size_t index) {
+      expected += (expected.empty() ? "" : " ") + lex_.Root().children[index].name;
+    });
+    EXPECT_EQ(expected, c.expected) << c.what;
+  }
+}
+
 // A parse that fails after backtracking through several alternatives frees
 // everything it built on the way (the leak checker of the test build would
 // report any node or tree left behind).

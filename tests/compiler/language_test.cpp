@@ -216,37 +216,43 @@ TEST(LanguageTreeTest, ListingComesInPiecesOfWholeLines) {
 
 struct ErrorCase {
   const char* text;
-  int64_t offset;  // of the last accepted token
+  int64_t offset;       // where the error points
+  const char* message;  // after "Syntax Error: expected "
 };
 
 std::ostream& operator<<(std::ostream& out, const ErrorCase& c) { return out << '"' << c.text << '"'; }
 
 class SyntaxErrorTest : public ::testing::TestWithParam<ErrorCase> {};
 
-TEST_P(SyntaxErrorTest, IsPlacedAtTheLastAcceptedToken) {
+TEST_P(SyntaxErrorTest, IsPlacedWhereReadingStoppedAndSaysWhatWasExpected) {
   const ErrorCase& c = GetParam();
   TSourceParse parsed = ParseSource(c.text);
   ASSERT_FALSE(parsed.Ok());
   EXPECT_EQ(parsed.failure, TParseFailure::NoMatch);
   EXPECT_EQ(parsed.errorOffset, c.offset);
+  EXPECT_EQ(parsed.errorMessage, std::string("Syntax Error: expected ") + c.message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SyntaxErrorTest,
     ::testing::Values(
-        ErrorCase{"x = y = 1;", 4},                   // at y, the last token taken
-        ErrorCase{"a = 1;\nb c;", 7},                 // the statement's first token
-        ErrorCase{"}", 0},                            // nothing accepted at all
-        ErrorCase{"x = 1; /* cut", 5},                // leftover tokens after ";"
-        // The counting loop reads up to ")" and fails for want of a statement;
-        // the for-in loop is then tried and accepts "for ( a" before failing.
-        ErrorCase{"for (a; b; c)", 5}));
+        // At the first token that cannot be read, whatever was tried before.
+        ErrorCase{"x = y = 1;", 6, "\";\", \"(\" or an operator before \"=\""},
+        ErrorCase{"a = 1;\nb c;", 9, "\";\", \"(\" or an operator before \"c\""},
+        ErrorCase{"}", 0, "\"extends\", a statement or a declaration before \"}\""},
+        ErrorCase{"x = 1; /* cut", 7, "a statement or a declaration before \"/\""},
+        // A missing ";" is placed at the end of the line it belongs to.
+        ErrorCase{"a = 1\nb = 2;", 5, "\";\" or an operator before \"b\""},
+        // The counting loop reads up to ")" and fails for want of a statement:
+        // the text ends too soon, and the place is after its last token.
+        ErrorCase{"for (a; b; c)  \n", 13, "a statement at the end of the text"}));
 
 TEST(ParseBoundsTest, DeepParenthesesEndInASyntaxError) {
   const std::string text = "x = " + std::string(100000, '(');
   TSourceParse parsed = ParseSource(text);
   EXPECT_FALSE(parsed.Ok());
   EXPECT_EQ(parsed.failure, TParseFailure::TooDeep);
+  EXPECT_EQ(parsed.errorMessage, "Syntax Error: the text is nested too deeply to be read");
 }
 
 TEST(ParseBoundsTest, DeepBracesEndInASyntaxError) {
@@ -297,14 +303,14 @@ TEST_P(NestedCallTest, ParsesWithEachCallInTheArgumentOfTheLast) {
 }
 
 // With the innermost argument broken ("1 2"), every level reads its call as
-// far as it can; the error is placed at the "1", the last token accepted.
+// far as it can; the error is placed at the "2", where reading stopped.
 TEST_P(NestedCallTest, ABrokenInnermostArgumentIsTheErrorPosition) {
   const NestedCallCase& c = GetParam();
   const std::string text = NestedCalls(c.call, c.depth, "1 2");
   TSourceParse parsed = ParseSource(text);
   ASSERT_FALSE(parsed.Ok());
   EXPECT_EQ(parsed.failure, TParseFailure::NoMatch);
-  EXPECT_EQ(parsed.errorOffset, static_cast<int64_t>(text.find("1 2")));
+  EXPECT_EQ(parsed.errorOffset, static_cast<int64_t>(text.find("1 2") + 2));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NestedCallTest,

@@ -296,6 +296,27 @@ TEST_F(ProcessTest, UndefinedMethodWithoutHookEndsTheProcess) {
   EXPECT_EQ(reported, (std::vector<std::string>{"Methodjump is not defined."}));
 }
 
+// A call by slot that finds no compiled method there (a native, or a slot
+// past the class's methods in damaged code) names the method, not the slot.
+TEST_F(ProcessTest, CallBySlotOfNoCompiledMethodNamesTheMethod) {
+  struct Case {
+    uint32_t slot;
+    const char* message;
+  };
+  const uint32_t nativeSlot = static_cast<uint32_t>(worker->MethodSlotOf(count));
+  for (const Case& c : {Case{nativeSlot, "Methodcount is not defined."}, Case{9999, "Method#9999 is not defined."}}) {
+    reported.clear();
+    Assembler body;
+    body.Op(Op_PushThis).Op(Op_SCall, {0, c.slot}).Op(Op_Halt);
+    classes.SetBody(worker, body);
+    TProcess* p = Start(NewObjectValue(worker));
+    vorda::Run(p, 0);
+    EXPECT_EQ(p->ResultCode, 2);
+    EXPECT_EQ(reported, std::vector<std::string>{c.message});
+    EXPECT_EQ(g_nativeCalls, 0);
+  }
+}
+
 TEST_F(ProcessTest, CallOnNullIsReportedAndGoesToTheRootErrorHook) {
   Assembler hook;
   hook.PushInt(99).Op(Op_Ret).Op(Op_Halt);

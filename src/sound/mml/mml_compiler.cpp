@@ -1,13 +1,47 @@
 #include "sound/mml/mml_compiler.h"
 
+#include <algorithm>
 #include <array>
 
+#include "platform/text_encoding.h"
 #include "sound/mml/mml_emitter.h"
 #include "sound/mml/mml_source_reader.h"
 #include "sound/mml/mml_structure.h"
 #include "sound/mml/music_file_layout.h"
 
 namespace vorda {
+namespace {
+
+// The start of every line of the source, as the source reader splits it:
+// "\r\n", "\n" and "\r" each end a line, and a byte-order mark before the
+// first is passed over.
+std::vector<size_t> LineStarts(std::string_view source) {
+  std::vector<size_t> starts{source.starts_with("\xEF\xBB\xBF") ? size_t{3} : size_t{0}};
+  for (size_t i = 0; i < source.size(); ++i) {
+    if (source[i] == '\r' && i + 1 < source.size() && source[i + 1] == '\n') ++i;
+    if (source[i] == '\r' || source[i] == '\n') starts.push_back(i + 1);
+  }
+  return starts;
+}
+
+// The compiler places errors by bytes; a user counts characters, and a
+// double-byte character is one.
+void CountColumnsInCharacters(std::string_view source, std::vector<MmlDiagnostic>& diagnostics) {
+  const std::vector<size_t> starts = LineStarts(source);
+  for (MmlDiagnostic& d : diagnostics) {
+    if (d.line < 1 || static_cast<size_t>(d.line) > starts.size() || d.column < 1) continue;
+    const size_t start = starts[static_cast<size_t>(d.line) - 1];
+    const size_t place = start + static_cast<size_t>(d.column - 1);
+    const size_t end = std::min(place, source.size());
+    int32_t characters = 0;
+    for (size_t i = start; i < end; ++i, ++characters)
+      if (platform::IsShiftJisLeadByte(static_cast<unsigned char>(source[i])) && i + 1 < end) ++i;
+    // A place past the end of the text keeps its distance from the end.
+    d.column = characters + 1 + static_cast<int32_t>(place - end);
+  }
+}
+
+}  // namespace
 
 bool CompileMml(std::string_view source, std::vector<uint8_t>& sdz, std::vector<MmlDiagnostic>& diagnostics) {
   using namespace mml;
@@ -41,6 +75,7 @@ bool CompileMml(std::string_view source, std::vector<uint8_t>& sdz, std::vector<
 
   if (!found.Empty()) {
     diagnostics = found.InSourceOrder();
+    CountColumnsInCharacters(source, diagnostics);
     return false;
   }
   sdz = LayOutMusicFile(program.version, tracks);

@@ -1,7 +1,9 @@
 // The music language compiler: turns the text of a tune (docs/music.md) into
 // the bytes of a compiled music file (.sdz) that the synthesizer plays. It is
 // pure: it reads no files and keeps no state, so the command line, tests and
-// fuzzers call it alike.
+// fuzzers call it alike. The source is kernel text (Shift-JIS): a caller that
+// reads a file saved in UTF-8 converts it first, so that texts in the music
+// reach the synthesizer as the kernel's own.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +14,8 @@
 namespace vorda {
 
 // One error in a music source, placed where it is (both counted from 1; a
-// column counts bytes).
+// column counts characters, a double-byte Shift-JIS character and a tab
+// being one each).
 struct MmlDiagnostic {
   int32_t line, column;
   std::string message;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/text_encoding.h"
 
 namespace vorda::tools {
 namespace {
@@ -12,6 +13,7 @@ std::vector<std::pair<std::string, std::string>>& MemorySources() {
   static std::vector<std::pair<std::string, std::string>> sources;
   return sources;
 }
+
 }  // namespace
 
 ScopedSourceText::ScopedSourceText(std::string name, std::string_view text) : name_(std::move(name)) {
@@ -42,9 +44,7 @@ SourcePosition PositionInText(std::string_view text, int64_t offset) {
   // Columns count characters: a Shift-JIS lead byte takes its trail byte along.
   int column = 1;
   for (size_t i = lineStart; i < end; ++i) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-    if (lead && i + 1 < end) ++i;
+    if (platform::IsShiftJisLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < end) ++i;
     ++column;
   }
   pos.column = column;
@@ -54,6 +54,22 @@ SourcePosition PositionInText(std::string_view text, int64_t offset) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   pos.lineText = std::string(line);
   return pos;
+}
+
+std::string ShowSourceLine(const SourcePosition& position, std::string_view indent) {
+  const std::string& line = position.lineText;
+  std::string caret(indent);
+  for (size_t i = 0, column = 1; column < static_cast<size_t>(position.column) && i < line.size(); ++i, ++column) {
+    if (line[i] == '\t') {
+      caret += '\t';
+    } else if (platform::IsShiftJisLeadByte(static_cast<unsigned char>(line[i])) && i + 1 < line.size()) {
+      caret += "  ";
+      ++i;
+    } else {
+      caret += ' ';
+    }
+  }
+  return std::string(indent) + line + "\n" + caret + "^";
 }
 
 std::string NativePath(std::string_view kernelPath) {
@@ -71,7 +87,9 @@ std::optional<SourcePosition> PositionInFile(std::string_view path, int64_t offs
   if (!resolved) return std::nullopt;
   auto content = platform::ReadWholeFile(*resolved);
   if (!content) return std::nullopt;
-  return PositionInText(*content, offset);
+  // The offset counts bytes of the text the compiler was given, which is
+  // the file converted to kernel text.
+  return PositionInText(platform::ToKernelText(*content), offset);
 }
 
 std::string DescribePlace(std::string_view path, int64_t offset) {

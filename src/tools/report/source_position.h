@@ -1,5 +1,11 @@
 // Turning a byte offset in a source text into a line and column that a user
-// can find in an editor, and showing the line itself.
+// can find in an editor, and showing the line itself with a caret under the
+// column.
+//
+// Offsets count bytes of the kernel's text (Shift-JIS). A source file saved
+// in UTF-8 is converted when it is read, so it is converted again here
+// before an offset is placed in it: lines and columns then count the
+// characters the user sees in the file, whichever encoding it has.
 #pragma once
 
 #include <cstdint>
@@ -19,11 +25,18 @@ struct SourcePosition {
 // end of the text.
 SourcePosition PositionInText(std::string_view text, int64_t offset);
 
+// The position's line, then a caret under its column, each line starting
+// with `indent` (kernel text). Tabs are kept in the caret's line so that it
+// lines up, and a double-byte character (shown twice as wide) is passed
+// over with two spaces.
+std::string ShowSourceLine(const SourcePosition& position, std::string_view indent);
+
 // A kernel path (backslashes allowed) as a native path ('/').
 std::string NativePath(std::string_view kernelPath);
 
 // Reads the source file named by a kernel or native path (matching letter
-// case loosely) and places `offset` in it; nothing when it cannot be read.
+// case loosely), as kernel text, and places `offset` in it; nothing when it
+// cannot be read.
 std::optional<SourcePosition> PositionInFile(std::string_view path, int64_t offset);
 
 // Makes a source that lives only in memory (an evaluated text) readable

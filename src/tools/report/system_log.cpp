@@ -34,7 +34,8 @@ void WriteLog(std::string_view utf8) {
   }
 }
 
-// The report as the user reads it: the message, then one line per trace entry.
+// The report as the user reads it: the message, then one line per trace
+// entry; under the first, innermost one its source line with a caret.
 std::string FormatReport(std::string_view text, const TTraceList* trace) {
   std::string out = platform::SjisToUtf8(text);
   if (trace) {
@@ -43,11 +44,19 @@ std::string FormatReport(std::string_view text, const TTraceList* trace) {
       out += "\n  at " + platform::SjisToUtf8(DescribePlace(entry.path, entry.position));
       if (i == 0) {
         if (auto pos = PositionInFile(entry.path, entry.position)) {
-          out += "\n    " + platform::SjisToUtf8(pos->lineText);
+          out += "\n" + platform::SjisToUtf8(ShowSourceLine(*pos, "    "));
         }
       }
     }
   }
+  return out;
+}
+
+// A compile error as compilers show them, so that editors can jump to it:
+// "file:line:column: message", then the line with a caret under the column.
+std::string FormatPlacedText(std::string_view text, const std::string& file, int32_t position) {
+  std::string out = DescribePlace(file, position) + ": " + std::string(text);
+  if (auto pos = PositionInFile(file, position)) out += "\n" + ShowSourceLine(*pos, "  ");
   return out;
 }
 
@@ -98,9 +107,7 @@ void ReportError(std::string_view text, const TTraceList* trace, bool show) {
 }
 
 void ReportErrorAt(std::string_view text, const std::string& file, int32_t position, bool show) {
-  TTraceList trace;
-  trace.AddEntry(file, position);
-  ReportError(text, &trace, show);
+  ReportError(FormatPlacedText(text, file, position), nullptr, show);
 }
 
 void StatusText(std::string_view /*text*/) {}

@@ -28,7 +28,9 @@ void PrintLine(std::string_view text, const TTraceList& trace);
 // a window exists, standard error before that.
 void ReportError(std::string_view text, const TTraceList* trace, bool show);
 
-// Reports an error at a place in a source file (a compile error).
+// Reports an error at a place in a source file (a compile error), shown as
+// "file:line:column: text" followed by the source line with a caret under
+// the column ("file@offset: text" when the file cannot be read).
 void ReportErrorAt(std::string_view text, const std::string& file, int32_t position, bool show);
 
 // Progress texts ("Initializing", "Parsing: " + file name, ...).

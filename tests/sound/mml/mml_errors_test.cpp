@@ -194,5 +194,19 @@ TEST(MmlErrors, ReadingGoesOnAfterAFault) {
             "3:4: & must be followed by a note or a slide\n");
 }
 
+// Columns count characters as an editor does: a double-byte Shift-JIS
+// character is one, on every kind of line end, and a byte-order mark is
+// not one.
+TEST(MmlErrors, ColumnsCountCharacters) {
+  EXPECT_EQ(Show(ErrorsOf("A *\"\x83\x68\x83\x8C\x83\x7E\" x\n"
+                          "B c ; \x83\x5C\x83\x74\x83\x67\r\n"
+                          "C @f\"\x95\x5C\" v300\r"
+                          "D c x")),
+            "1:10: unknown command 'x'\n"
+            "3:9: the volume must be 0 to 255\n"
+            "4:5: unknown command 'x'\n");
+  EXPECT_EQ(Show(ErrorsOf("\xEF\xBB\xBF" "A v300")), "1:3: the volume must be 0 to 255\n");
+}
+
 }  // namespace
 }  // namespace vorda::test

@@ -55,9 +55,23 @@ TEST_F(SystemLogTest, ReportShowsTraceAsFileLineColumn) {
   trace.AddEntry(dir.Path() + "/gone.vorda", 7);
   ReportError("Something failed", &trace, false);
   ASSERT_EQ(reported.size(), 1u);
-  EXPECT_EQ(reported[0], "Something failed\n  at " + source + ":3:3\n      y = z;\n  at " +
+  EXPECT_EQ(reported[0], "Something failed\n  at " + source + ":3:3\n      y = z;\n      ^\n  at " +
                              dir.Path() + "/gone.vorda@7");
   EXPECT_TRUE(boxes.empty());
+}
+
+// A compile error reads as compilers write them: the place first, then the
+// line with a caret; the message is shown in UTF-8.
+TEST_F(SystemLogTest, ErrorAtAPlaceLeadsWithFileLineColumn) {
+  test::TempDir dir;
+  std::string source = dir.Write("Game/Hero.vorda", "extends Object;\n  y = \"\x93\xfa\" + ;\n");
+  ReportErrorAt("Syntax Error: \x93\xfa", source, 29, true);  // the ";"
+  ReportErrorAt("Broken", dir.Path() + "/gone.vorda", 7, false);
+  EXPECT_EQ(reported, (std::vector<std::string>{source + ":2:13: Syntax Error: \xE6\x97\xA5\n"
+                                                          "    y = \"\xE6\x97\xA5\" + ;\n"
+                                                          "               ^",
+                                                dir.Path() + "/gone.vorda@7: Broken"}));
+  EXPECT_EQ(boxes.size(), 1u);
 }
 
 TEST_F(SystemLogTest, ShownReportsReachTheMessageBoxAndKeepAliveRuns) {
@@ -103,6 +117,44 @@ TEST(SourcePosition, CountsDoubleByteCharactersAsOneColumn) {
     EXPECT_EQ(pos.line, c.line) << c.text;
     EXPECT_EQ(pos.column, c.column) << c.text;
     EXPECT_EQ(pos.lineText, c.lineText) << c.text;
+  }
+}
+
+// The caret sits under the column as a terminal shows the line: tabs are
+// kept, a double-byte character takes two places, and a column past the
+// end of the line puts the caret just after it.
+TEST(SourcePosition, ShowsTheLineWithACaretUnderTheColumn) {
+  struct Case {
+    std::string text;
+    int offset;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"x = 1 + ;", 8, "> x = 1 + ;\n>         ^"},
+      {"\tif (a)\n\t\tb = ;", 14, "> \t\tb = ;\n> \t\t    ^"},
+      {"s = \"\x93\xfa\x96\x7b\" + ;", 13, "> s = \"\x93\xfa\x96\x7b\" + ;\n>              ^"},
+      {"print(1)\n", 8, "> print(1)\n>         ^"},
+      {"", 0, "> \n> ^"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ShowSourceLine(PositionInText(c.text, c.offset), "> "), c.shown) << c.text;
+}
+
+// Offsets count bytes of the kernel text, which for a file saved in UTF-8
+// is the file converted to Shift-JIS: placed in the file, an offset lands
+// on the same line and column, and the line comes back as kernel text.
+TEST(SourcePosition, PlacesOffsetsInAUtf8FileAsInItsShiftJisCopy) {
+  test::TempDir dir;
+  const std::string sjis = "// \x93\xfa\x96\x7b\x8c\xea\n$s = \"\x93\xfa\x96\x7b\" + ;\n";
+  const std::string utf8 = "// \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\n$s = \"\xE6\x97\xA5\xE6\x9C\xAC\" + ;\n";
+  const std::string files[] = {dir.Write("sjis.vorda", sjis), dir.Write("utf8.vorda", utf8),
+                               dir.Write("bom.vorda", "\xEF\xBB\xBF" + utf8)};
+  const int64_t semicolon = static_cast<int64_t>(sjis.find(';'));
+  for (const std::string& file : files) {
+    auto pos = PositionInFile(file, semicolon);
+    ASSERT_TRUE(pos.has_value()) << file;
+    EXPECT_EQ(pos->line, 2) << file;
+    EXPECT_EQ(pos->column, 13) << file;
+    EXPECT_EQ(pos->lineText, "$s = \"\x93\xfa\x96\x7b\" + ;") << file;
   }
 }
 

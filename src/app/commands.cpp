@@ -8,6 +8,7 @@ int RunRun(std::span<char*> args);     // run_command.cpp
 int RunEval(std::span<char*> args);    // run_command.cpp
 int RunPlay(std::span<char*> args);    // play_command.cpp
 int RunSound(std::span<char*> args);   // sound_command.cpp
+int RunCheck(std::span<char*> args);   // check_command.cpp
 
 std::span<const Command> Commands() {
   static const Command commands[] = {
@@ -17,6 +18,10 @@ std::span<const Command> Commands() {
        "[--record-sound FILE.wav] "
        "[--kernel DIR] [--memory-limit MB] [--stats] [PAGE.cmml | FOLDER]",
        "play a game: a page, a folder's project, or the user project", RunPlay},
+      {"check", "[--kernel DIR] [FOLDER | PAGE.cmml | FILE.vorda]",
+       "compile a game's classes, its pages' generators and its music without running anything; "
+       "print each error as FILE:LINE:COLUMN: message",
+       RunCheck},
       {"run", "[--kernel DIR] [--memory-limit MB] [--stats] FILE.vorda [CLASS.vorda...]",
        "compile the files as classes and run the first one's body", RunRun},
       {"eval", "[--kernel DIR] [--memory-limit MB] [--stats] TEXT", "compile a text as a class and run it", RunEval},

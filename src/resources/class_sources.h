@@ -5,10 +5,22 @@
 // compiler. Start-up, the script runner and tests install both hooks.
 #pragma once
 
+#include <vector>
+
+#include "resources/placed_error.h"
+
 namespace vorda {
+
+class TRTTI;
 
 // Makes the runtime's initialisation passes compile each class from its
 // source file, and its source evaluator compile and run script text.
 void InstallCompiler();
+
+// What the installed compiler does for one class: reads its source file,
+// then takes its class file when that matches the source, else compiles the
+// text and writes the class file. A source that cannot be read or does not
+// compile is reported, or, when `errors` is given, added there instead.
+void CompileClassFromSource(TRTTI& cls, std::vector<PlacedError>* errors = nullptr);
 
 }  // namespace vorda

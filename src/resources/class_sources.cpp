@@ -32,10 +32,14 @@ void CompileClassFromSource(TRTTI& cls, std::vector<PlacedError>* errors) {
   if (!source.text) {
     cls.failed = true;
     std::string failure = tools::Translate(platform::ReadFailureText(source.failure));
+    std::string text = tools::Translate("the source of class ") + cls.name + failure;
+    // A class tag without "src" (a page cut inside the tag) names no file.
+    if (cls.sourcePath.empty())
+      text = tools::Translate("Class ") + "\"" + cls.name + "\"" + tools::Translate(" names no source file.");
     if (errors)
-      errors->push_back({cls.sourcePath, -1, tools::Translate("the source of class ") + cls.name + failure});
+      errors->push_back({cls.sourcePath, -1, text});
     else
-      tools::ReportError(cls.sourcePath + failure, nullptr, true);
+      tools::ReportError(cls.sourcePath.empty() ? text : cls.sourcePath + failure, nullptr, true);
     return;
   }
   // A class file that matches the source spares the compile.

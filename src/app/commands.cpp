@@ -8,6 +8,7 @@ namespace vorda::app {
 
 int RunNew(const Arguments& args);     // new_command.cpp
 int RunPlay(const Arguments& args);    // play_command.cpp
+int RunCheck(const Arguments& args);   // check_command.cpp
 int RunRun(const Arguments& args);     // run_command.cpp
 int RunEval(const Arguments& args);    // run_command.cpp
 int RunParse(const Arguments& args);   // parse_command.cpp
@@ -21,6 +22,7 @@ namespace {
 constexpr double kMostFrames = 2147483647;
 
 constexpr Option kNewOptions[] = {kKernelOption};
+constexpr Option kCheckOptions[] = {kKernelOption};
 
 constexpr Option kPlayOptions[] = {
     {"--headless", "", "no window: a virtual clock, the same run on every machine"},
@@ -119,6 +121,23 @@ const Command kPlay{
     .run = RunPlay,
 };
 
+const Command kCheck{
+    .name = "check",
+    .usage = "[--kernel DIR] [FOLDER | PAGE.cmml | FILE.vorda]",
+    .summary = "Compile a game without running it: its classes, its pages' generators, its music.",
+    .help = "The fast check before a long play. A folder checks its project, every page in it\n"
+            "(each class, each page's generators) and every music source (.mml); a page checks\n"
+            "its project and that page; a class source is compiled alone. Nothing runs and\n"
+            "nothing is written into the game. Without an argument the current folder is\n"
+            "checked. Each error is printed once on standard error as FILE:LINE:COLUMN: message,\n"
+            "warnings as FILE:LINE:COLUMN: warning: message; a summary goes to standard output.\n"
+            "\n"
+            "Exit status: 0 no error was found (warnings allowed); 1 an error was found, or the\n"
+            "target or the kernel is not found; 2 a wrong command line.\n",
+    .options = kCheckOptions,
+    .run = RunCheck,
+};
+
 const Command kRun{
     .name = "run",
     .usage = "[--kernel DIR] [--writable DIR] [--memory-limit MB] [--stats] FILE.vorda [CLASS.vorda]...",
@@ -181,7 +200,7 @@ const Command kHelp{
 };
 
 // Subcommands are added here as the subsystems behind them arrive.
-constexpr const Command* kCommands[] = {&kNew, &kPlay, &kRun, &kEval, &kParse, &kDisasm, &kSound, &kHelp};
+constexpr const Command* kCommands[] = {&kNew, &kPlay, &kCheck, &kRun, &kEval, &kParse, &kDisasm, &kSound, &kHelp};
 
 }  // namespace
 

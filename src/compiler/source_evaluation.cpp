@@ -34,14 +34,17 @@ std::string RelativeToBase(const std::string& path) {
   return Services().relativeToBase ? Services().relativeToBase(path) : path;
 }
 
-// Compiles, reporting errors at places in `reportPath`.
-bool CompileSource(TRTTI& cls, std::string_view source, bool report, const std::string& reportPath) {
+// Compiles, reporting errors at places in `reportPath`; a failure is also
+// described in `error` when given.
+bool CompileSource(TRTTI& cls, std::string_view source, bool report, const std::string& reportPath,
+                   CompileError* error = nullptr) {
   // The text ends at its first NUL.
   source = source.substr(0, std::min(source.size(), source.find('\0')));
 
   TSourceParse parsed = ParseSource(source);
   if (!parsed.Ok()) {
     cls.failed = true;
+    if (error) *error = {parsed.errorMessage, static_cast<int32_t>(parsed.errorOffset)};
     if (report) tools::ReportErrorAt(parsed.errorMessage, reportPath, static_cast<int32_t>(parsed.errorOffset), true);
     return true;
   }
@@ -53,9 +56,10 @@ bool CompileSource(TRTTI& cls, std::string_view source, bool report, const std::
   cls.failed = false;
   try {
     static_cast<TResList&>(*parsed.tree).Compile(context);
-  } catch (const std::exception& error) {
+  } catch (const std::exception& exception) {
     cls.failed = true;
-    if (report) tools::ReportErrorAt(error.what(), reportPath, context.statementOffset, true);
+    if (error) *error = {exception.what(), context.statementOffset};
+    if (report) tools::ReportErrorAt(exception.what(), reportPath, context.statementOffset, true);
     return true;
   }
   return false;
@@ -73,8 +77,8 @@ bool CompileClass(TRTTI& cls, std::string_view source, bool report) {
   return CompileSource(cls, source, report, cls.sourcePath);
 }
 
-bool CompileClassText(TRTTI& cls, std::string_view source, bool report) {
-  return CompileSource(cls, source, report, cls.sourcePath);
+bool CompileClassText(TRTTI& cls, std::string_view source, bool report, CompileError* error) {
+  return CompileSource(cls, source, report, cls.sourcePath, error);
 }
 
 int EvaluateText(std::string_view text, bool report) {

@@ -5,6 +5,7 @@
 // the builder of evaluation texts with progress checkpoints.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,9 +28,17 @@ bool CompileClass(TRTTI& cls, std::string_view source, bool report);
 // class file in its stead).
 void PrintCompilingLine(const TRTTI& cls);
 
+// What made a compile fail: the message (without the source's name) and
+// the byte offset in the source text where it was found.
+struct CompileError {
+  std::string message;
+  int32_t offset = 0;
+};
+
 // Compiles a class from a text that is not read from its source path (the
-// path only names it in reports), without the "Compiling" line.
-bool CompileClassText(TRTTI& cls, std::string_view source, bool report);
+// path only names it in reports), without the "Compiling" line. A failure
+// is also described in `error` when given, whether reported or not.
+bool CompileClassText(TRTTI& cls, std::string_view source, bool report, CompileError* error = nullptr);
 
 // Compiles `text` as a class "eval<n>" and runs its body to the end on a new
 // instance. Answers 1 when it did not compile, otherwise the process's result

@@ -1,6 +1,7 @@
 #include "kernel/page_natives.h"
 
 #include "kernel/pages.h"
+#include "resources/page_reconstruction.h"
 #include "resources/project_manager.h"
 #include "runtime/native_interface.h"
 
@@ -12,11 +13,20 @@ void Open(TValue* p, int32_t argc, int32_t) {
   TPrjManager::Instance().RequestPage(ToText(Arg(p, 1)), PageRun().designMode);
 }
 
+// Boot's "generate": the page's objects from its generators. Generators
+// that do not compile (they were reported) make the page a failed load.
+void Generate(TValue*, int32_t, int32_t) {
+  if (!GeneratePage()) PageRun().loadFailed = true;
+}
+
 constexpr NativeEntry kPage[] = {{"_n_open", Open}};
 constexpr NativeGroup kPageGroup{"Page", kPage};
+constexpr NativeEntry kBoot[] = {{"generate", Generate}};
+constexpr NativeGroup kBootGroup{"classes.lang.Boot", kBoot};
 
 }  // namespace
 
 const NativeGroup& PageNatives() { return kPageGroup; }
+const NativeGroup& BootNatives() { return kBootGroup; }
 
 }  // namespace vorda

@@ -3,10 +3,12 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <limits>
 
 #include "kernel/collection.h"
 #include "kernel/frame_loop.h"
 #include "screen/game_window.h"
+#include "platform/ascii_case.h"
 #include "platform/file_system.h"
 #include "resources/global_value.h"
 #include "resources/page_files.h"
@@ -32,19 +34,6 @@ namespace {
 
 HeadlessWindow g_headless;
 GameWindow* g_window = &g_headless;
-
-// Alias registration is off while a page's resources come in: the page's
-// own classes are found through the project's copies.
-class AliasRegistrationOff {
- public:
-  AliasRegistrationOff() : saved_(AliasRegistrationEnabled()) { AliasRegistrationEnabled() = false; }
-  ~AliasRegistrationOff() { AliasRegistrationEnabled() = saved_; }
-  AliasRegistrationOff(const AliasRegistrationOff&) = delete;
-  AliasRegistrationOff& operator=(const AliasRegistrationOff&) = delete;
-
- private:
-  bool saved_;
-};
 
 void FreeRootProcess() {
   PageRunState& state = PageRun();
@@ -79,6 +68,16 @@ void DeclareScreenGlobals() {
     if (!globals->Find(name)) globals->Add(new TGlobalValue(name, ""));
 }
 
+// A page cut short (an editor that died while saving) is said once per
+// file in a run, however often it is loaded again; the report points at
+// the end of the file.
+void WarnCutShort(const std::string& path) {
+  if (!PageRun().warnedCutShort.insert(platform::LowerAscii(path)).second) return;
+  tools::ReportErrorAt(
+      tools::NativePath(path) + tools::Translate(" ends before its tags are closed: the page loads what was read."),
+      path, std::numeric_limits<int32_t>::max(), false);
+}
+
 }  // namespace
 
 PageRunState& PageRun() {
@@ -99,14 +98,17 @@ int32_t LoadPage(const std::string& requested) {
     state.loadFailed = true;
     return 0;
   }
-  // A damaged page file is refused as a whole, before anything changes.
-  if (std::optional<std::string> problem = ResourceListFileProblem(path)) {
-    tools::ReportError(tools::NativePath(path) + tools::Translate(*problem), nullptr, true);
+  // A page file that is no resource list is refused as a whole, before
+  // anything changes; one cut short loads as far as it goes.
+  ResourceListFileCheck check = CheckResourceListFile(path);
+  if (check.refusal) {
+    tools::ReportError(tools::NativePath(path) + tools::Translate(*check.refusal), nullptr, true);
     state.noPageRunning = true;
     state.pageReady = false;
     state.loadFailed = true;
     return 0;
   }
+  if (check.endsBeforeTagsClose) WarnCutShort(path);
   SetCurrentPagePath(path);
   std::string folder = ParentDir(path);
   SetBaseDirectory(folder);

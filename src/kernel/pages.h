@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 
 namespace vorda {
@@ -21,6 +22,7 @@ struct PageRunState {
   bool noPageRunning = true;   // no page has been loaded and compiled
   bool loadFailed = false;     // some page of this run was missing, damaged or did not compile
   TProcess* root = nullptr;    // the process that runs the page
+  std::set<std::string> warnedCutShort;  // page files said to be cut short (lower case)
 };
 PageRunState& PageRun();
 

@@ -100,6 +100,16 @@ std::string ToKernelText(std::string_view fileBytes) {
   return Utf8ToSjis(fileBytes);
 }
 
+TextFileFormat DetectTextFileFormat(std::string_view fileBytes) {
+  return {DetectTextFileEncoding(fileBytes), fileBytes.starts_with(kUtf8ByteOrderMark)};
+}
+
+std::string FromKernelText(std::string_view kernelText, TextFileFormat format) {
+  if (format.encoding != TextFileEncoding::Utf8) return std::string(kernelText);
+  std::string bytes = format.byteOrderMark ? std::string(kUtf8ByteOrderMark) : std::string();
+  return bytes + SjisToUtf8(kernelText);
+}
+
 std::string SjisToUtf8(std::string_view sjis) {
   if (IsAscii(sjis)) return std::string(sjis);
   return Convert("UTF-8", "CP932", sjis, "\xEF\xBF\xBD", 1);

@@ -32,4 +32,17 @@ TextFileEncoding DetectTextFileEncoding(std::string_view fileBytes);
 // converted (its byte-order mark dropped), anything else is kept as it is.
 std::string ToKernelText(std::string_view fileBytes);
 
+// How a text file was written, kept by whoever reads a file the kernel may
+// write back (a page, a project), so that a file stays in its encoding.
+struct TextFileFormat {
+  TextFileEncoding encoding = TextFileEncoding::Ascii;
+  bool byteOrderMark = false;  // a UTF-8 file that began with one
+};
+TextFileFormat DetectTextFileFormat(std::string_view fileBytes);
+
+// Kernel text as the bytes of a file in `format`: a UTF-8 file gets UTF-8
+// (behind a byte-order mark when it had one); a Shift-JIS or plain ASCII file
+// gets the kernel's Shift-JIS bytes as they are.
+std::string FromKernelText(std::string_view kernelText, TextFileFormat format);
+
 }  // namespace vorda::platform

@@ -31,22 +31,34 @@ platform::FileContent ReadClassSource(const TRTTI& cls, std::string& nativePath)
 
 }  // namespace
 
+void CompileClassFromSource(TRTTI& cls, std::vector<PlacedError>* errors) {
+  std::string nativePath;
+  platform::FileContent source = ReadClassSource(cls, nativePath);
+  if (!source.text) {
+    cls.failed = true;
+    std::string failure = tools::Translate(platform::ReadFailureText(source.failure));
+    std::string text = tools::Translate("the source of class ") + cls.name + failure;
+    // A class tag without "src" (a page cut inside the tag) names no file.
+    if (cls.sourcePath.empty())
+      text = tools::Translate("Class ") + "\"" + cls.name + "\"" + tools::Translate(" names no source file.");
+    if (errors)
+      errors->push_back({cls.sourcePath, -1, text});
+    else
+      tools::ReportError(cls.sourcePath.empty() ? text : cls.sourcePath + failure, nullptr, true);
+    return;
+  }
+  cls.sourceStamp = compiler::HashSourceText(*source.text);
+  // A class file that matches the source spares the compile.
+  compiler::PrintCompilingLine(cls);
+  if (LoadClassFile(cls, nativePath, *source.text)) return;
+  compiler::CompileError error;
+  if (compiler::CompileClassText(cls, *source.text, !errors, &error) && errors)
+    errors->push_back({cls.sourcePath, error.offset, error.message});
+  StoreClassFile(cls, nativePath, *source.text);
+}
+
 void InstallCompiler() {
-  SetClassCompiler([](TRTTI& cls) {
-    std::string nativePath;
-    platform::FileContent source = ReadClassSource(cls, nativePath);
-    if (!source.text) {
-      cls.failed = true;
-      tools::ReportError(cls.sourcePath + tools::Translate(platform::ReadFailureText(source.failure)), nullptr, true);
-      return;
-    }
-    cls.sourceStamp = compiler::HashSourceText(*source.text);
-    // A class file that matches the source spares the compile.
-    compiler::PrintCompilingLine(cls);
-    if (LoadClassFile(cls, nativePath, *source.text)) return;
-    compiler::CompileClassText(cls, *source.text, true);
-    StoreClassFile(cls, nativePath, *source.text);
-  });
+  SetClassCompiler([](TRTTI& cls) { CompileClassFromSource(cls); });
   SetSourceEvaluator([](std::string_view source) { return compiler::EvaluateText(source, true) == 0; });
 }
 

@@ -5,6 +5,10 @@
 // compiler. Start-up, the script runner and tests install both hooks.
 #pragma once
 
+#include <vector>
+
+#include "resources/placed_error.h"
+
 namespace vorda {
 
 class TRTTI;
@@ -23,5 +27,10 @@ bool SourceChangedSinceCompile(const TRTTI& cls);
 // Answers false when the text does not compile (a class that waits for its
 // superclass counts as compiling).
 bool CheckClassSource(const TRTTI& cls);
+// What the installed compiler does for one class: reads its source file,
+// then takes its class file when that matches the source, else compiles the
+// text and writes the class file. A source that cannot be read or does not
+// compile is reported, or, when `errors` is given, added there instead.
+void CompileClassFromSource(TRTTI& cls, std::vector<PlacedError>* errors = nullptr);
 
 }  // namespace vorda

@@ -35,14 +35,16 @@ constexpr const char* kScriptHead = "extends classes.lang.Object;\r\n";
 
 TGenerator::TGenerator(const TSGML& node) : className(node.Attribute("classname")) {
   TBRegExp& matcher = AttributeMatcher();
-  for (const std::string& attribute : node.attributes) {
+  for (size_t i = 0; i < node.attributes.size(); ++i) {
+    const std::string& attribute = node.attributes[i];
     size_t equals = attribute.find('=');
     std::string attributeName = attribute.substr(0, equals);
     std::string value = equals == std::string::npos ? std::string() : attribute.substr(equals + 1);
+    int32_t offset = i < node.attributeOffsets.size() ? node.attributeOffsets[i] : -1;
     if (matcher.Match("/^const_(.*)/", attributeName))
-      constructorArguments.push_back({matcher.Item(1), value});
+      constructorArguments.push_back({matcher.Item(1), value, offset});
     else if (matcher.Match("/^inst_(.*)/", attributeName))
-      fieldValues.push_back({matcher.Item(1), value});
+      fieldValues.push_back({matcher.Item(1), value, offset});
   }
 }
 
@@ -66,13 +68,15 @@ TGenerator::~TGenerator() {
 TRTTI* TGenerator::Class() const { return FindClass(className); }
 
 void TGenerator::SetFieldValue(const std::string& fieldName, const std::string& source) {
+  int32_t offset = -1;  // the attribute of that name keeps its place in the file
   for (auto entry = fieldValues.begin(); entry != fieldValues.end(); ++entry) {
     if (entry->name == fieldName) {
+      offset = entry->offset;
       fieldValues.erase(entry);
       break;
     }
   }
-  if (!source.empty()) fieldValues.push_back({fieldName, source});
+  if (!source.empty()) fieldValues.push_back({fieldName, source, offset});
 }
 
 void TGenerator::Create() {

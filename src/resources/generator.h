@@ -7,6 +7,7 @@
 // object up by itself in the initialisation passes.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ class TRTTI;
 struct GeneratorEntry {
   std::string name;
   std::string value;
+  int32_t offset = -1;  // where the attribute stands in the page file, or -1
 };
 
 class TGenerator : public TResource {

@@ -65,11 +65,12 @@ std::string ParentDir(const std::string& path) {
 }
 
 std::string BaseName(const std::string& path) {
-  size_t slash = path.rfind('\\');
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::string name = FileNameOf(path);
   size_t dot = name.rfind('.');
   return dot == std::string::npos ? name : name.substr(0, dot);
 }
+
+std::string FileNameOf(const std::string& path) { return path.substr(path.rfind('\\') + 1); }
 
 std::string Resolve(const std::string& path, const std::string& base) {
   if (path.empty() || IsAbsolute(path)) return path;

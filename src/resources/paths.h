@@ -20,6 +20,8 @@ std::string StripSlash(const std::string& path);
 std::string ParentDir(const std::string& path);
 // The file name without its folder and without its last extension.
 std::string BaseName(const std::string& path);
+// The file name without its folder ("stage.cmml" of "C:\game\stage.cmml").
+std::string FileNameOf(const std::string& path);
 // An absolute path as it is; a relative one taken from `base`, ".." going up
 // a folder and "." staying; "" for a relative path and an empty base.
 std::string Resolve(const std::string& path, const std::string& base);

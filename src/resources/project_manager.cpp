@@ -57,9 +57,6 @@ std::string ProcessDirectory() {
   return ec ? std::string() : ToKernelPath(current.string());
 }
 
-// The last component of a kernel path.
-std::string FileNameOf(const std::string& path) { return path.substr(path.rfind('\\') + 1); }
-
 // The whole text as a decimal integer, or 0.
 int32_t IntegerOrZero(const std::string& text) {
   int32_t value = 0;
@@ -102,8 +99,13 @@ bool TPrjManager::OpenProject(const std::string& path) {
   if (!platform::FindPathIgnoringCase(ToNativePath(file))) return false;
   // A project read from a damaged file would lose its pages and parameters
   // at the next save.
-  if (std::optional<std::string> problem = ResourceListFileProblem(file)) {
-    ReportProjectFile(file, *problem);
+  ResourceListFileCheck check = CheckResourceListFile(file);
+  if (check.endsBeforeTagsClose) {
+    ReportProjectFile(file, " ends before its tags are closed.");
+    return false;
+  }
+  if (check.refusal) {
+    ReportProjectFile(file, *check.refusal);
     return false;
   }
   if (IsOpen()) {

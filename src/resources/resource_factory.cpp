@@ -1,8 +1,11 @@
 #include "resources/resource_factory.h"
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 #include "platform/file_system.h"
+#include "platform/text_encoding.h"
 #include "resources/custom_resource.h"
 #include "resources/global_value.h"
 #include "resources/paths.h"
@@ -67,6 +70,54 @@ bool MayFileName(const std::string& path, const std::string& baseDirectory) {
   return false;
 }
 
+// A file's text as the resource-file reader reads it: each line ending in
+// CR LF. For each line, where it starts in the file's text and in the text
+// made, so that offsets the reader records can be turned back into offsets
+// in the file.
+struct ReaderText {
+  std::string text;
+  std::vector<size_t> fileLineStarts;
+  std::vector<size_t> textLineStarts;
+};
+
+ReaderText LinesEndingInCrLf(const std::string& content) {
+  ReaderText made;
+  made.text.reserve(content.size() + content.size() / 16);
+  size_t start = 0;
+  while (start < content.size()) {
+    size_t end = content.find('\n', start);
+    if (end == std::string::npos) end = content.size();
+    size_t lineEnd = (end > start && content[end - 1] == '\r') ? end - 1 : end;
+    made.fileLineStarts.push_back(start);
+    made.textLineStarts.push_back(made.text.size());
+    made.text.append(content, start, lineEnd - start);
+    made.text += "\r\n";
+    start = end + 1;
+  }
+  return made;
+}
+
+int32_t FileOffset(const ReaderText& made, int32_t textOffset) {
+  if (textOffset < 0 || made.textLineStarts.empty()) return textOffset;
+  auto after = std::upper_bound(made.textLineStarts.begin(), made.textLineStarts.end(), size_t(textOffset));
+  size_t line = static_cast<size_t>(after - made.textLineStarts.begin()) - 1;
+  return static_cast<int32_t>(made.fileLineStarts[line] + (size_t(textOffset) - made.textLineStarts[line]));
+}
+
+void MoveOffsetsIntoFile(TSGML& node, const ReaderText& made) {
+  node.offset = FileOffset(made, node.offset);
+  for (int32_t& offset : node.attributeOffsets) offset = FileOffset(made, offset);
+  if (node.children)
+    for (auto& child : *node.children) MoveOffsetsIntoFile(*child, made);
+}
+
+void ForgetOffsets(TSGML& node) {
+  node.offset = -1;
+  node.attributeOffsets.clear();
+  if (node.children)
+    for (auto& child : *node.children) ForgetOffsets(*child);
+}
+
 }  // namespace
 
 void RegisterTagMaker(const std::string& tagName, TagMaker maker) { Makers()[tagName] = std::move(maker); }
@@ -99,6 +150,7 @@ TResource* MakeResource(const TSGML& node, const std::string& baseDirectory) {
     return nullptr;
   }
   resource->name = node.Attribute("name");
+  resource->tagOffset = node.offset;
   std::string source = node.Attribute("src");
   resource->sourcePath = source.empty() ? std::string() : Resolve(source, baseDirectory);
   if (!resource->sourcePath.empty() && !MayFileName(resource->sourcePath, baseDirectory)) {
@@ -117,21 +169,12 @@ TResource* LoadResourceFile(const std::string& path) {
     tools::ReportError(message, nullptr, true);
     throw EInOutError(message);
   }
-  const std::string* content = &*read.text;
-  // The file is read as lines, each ending in CR LF.
-  std::string text;
-  text.reserve(content->size() + content->size() / 16);
-  size_t start = 0;
-  while (start < content->size()) {
-    size_t end = content->find('\n', start);
-    if (end == std::string::npos) end = content->size();
-    size_t lineEnd = (end > start && (*content)[end - 1] == '\r') ? end - 1 : end;
-    text.append(*content, start, lineEnd - start);
-    text += "\r\n";
-    start = end + 1;
-  }
+  // A file saved in UTF-8 is read as the kernel's Shift-JIS, and written
+  // back in UTF-8 when saved.
+  platform::TextFileFormat format = platform::DetectTextFileFormat(*read.text);
+  ReaderText text = LinesEndingInCrLf(platform::ToKernelText(*read.text));
   bool tooDeep = false;
-  auto node = ReadFirstTagElement(text, &tooDeep);
+  auto node = ReadFirstTagElement(text.text, &tooDeep);
   if (tooDeep) {
     std::string message = file + tools::Translate(": tags nest deeper than ") + std::to_string(kMaxTagNesting) +
                           tools::Translate(" levels.");
@@ -139,28 +182,42 @@ TResource* LoadResourceFile(const std::string& path) {
     throw EInOutError(message);
   }
   if (!node) return nullptr;
+  MoveOffsetsIntoFile(*node, text);
   LoadingFileScope loading(file);
   TResource* resource = MakeResource(*node, FolderOfFile(file));
-  if (resource) resource->sourcePath = file;
+  if (resource) {
+    resource->sourcePath = file;
+    resource->sourceFormat = format;
+  }
   return resource;
 }
 
-std::optional<std::string> ResourceListFileProblem(const std::string& kernelPath) {
+ResourceListFileCheck CheckResourceListFile(const std::string& kernelPath) {
   platform::FileContent read = platform::ReadFile(ToNativePath(kernelPath));
-  if (!read.text) return platform::ReadFailureText(read.failure);
+  if (!read.text) return {platform::ReadFailureText(read.failure)};
   bool tooDeep = false;
   bool ended = false;
   auto top = ReadFirstTagElement(*read.text + "\r\n", &tooDeep, &ended);
-  if (!top) return std::string(" holds no tags.");
-  if (tooDeep) return std::string(": its tags nest too deep.");
-  if (ended) return std::string(" ends before its tags are closed.");
-  if (top->tagName != "resourcelist" && top->tagName != "classlist") return std::string(" is not a resource list.");
-  return std::nullopt;
+  if (!top) return {" holds no tags."};
+  if (tooDeep) return {": its tags nest too deep."};
+  ResourceListFileCheck check;
+  check.endsBeforeTagsClose = ended;
+  if (top->tagName != "resourcelist" && top->tagName != "classlist") check.refusal = " is not a resource list.";
+  return check;
+}
+
+std::string TagFileOf(const TResource& resource) {
+  for (const TResource* list = resource.parent; list; list = list->parent)
+    if (!list->sourcePath.empty() && dynamic_cast<const TResourceList*>(list)) return list->sourcePath;
+  return std::string();
 }
 
 TResource* ParseTagText(std::string_view text) {
   auto node = ReadFirstTagElement(text);
-  return node ? MakeResource(*node, BaseDirectory()) : nullptr;
+  if (!node) return nullptr;
+  // A text made in memory is in no file a report could point into.
+  ForgetOffsets(*node);
+  return MakeResource(*node, BaseDirectory());
 }
 
 }  // namespace vorda

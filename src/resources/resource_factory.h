@@ -34,15 +34,27 @@ TResource* MakeResource(const TSGML& node, const std::string& baseDirectory);
 
 // Loads a resource file (a kernel path, resolved against the current base
 // directory): its first element becomes a resource whose links resolve
-// against the file's own folder. nullptr for a file without any element;
-// EInOutError (after the " is not found." message) for a missing file.
+// against the file's own folder. A file in UTF-8 is read as the kernel's
+// Shift-JIS; the resource keeps the file's format for saving. nullptr for a
+// file without any element; EInOutError (after the " is not found." message)
+// for a missing file.
 TResource* LoadResourceFile(const std::string& path);
 
-// Why a file cannot be read as a resource list (a text to follow its name:
-// " holds no tags.", " ends before its tags are closed.", ...), or nothing.
-// The tag reader itself takes whatever a file holds; pages and projects are
-// checked first, so that a damaged one is refused rather than half loaded.
-std::optional<std::string> ResourceListFileProblem(const std::string& kernelPath);
+// What reading a file as a resource list would meet, before it is loaded:
+// why it cannot be (a text to follow its name: " holds no tags.", " is not
+// a resource list.", ...), and whether it ends before its tags are closed
+// (an editor that died while saving), which the tag reader takes as far as
+// it goes.
+struct ResourceListFileCheck {
+  std::optional<std::string> refusal;
+  bool endsBeforeTagsClose = false;
+};
+ResourceListFileCheck CheckResourceListFile(const std::string& kernelPath);
+
+// The tag file a resource's tag stands in: the source path of the nearest
+// list above it that has one (the page, or a file it links); empty when
+// there is none. Its `tagOffset` is an offset in that file.
+std::string TagFileOf(const TResource& resource);
 
 // The resource of the first element of a tag text, with the current base
 // directory; nullptr when there is none.

@@ -3,7 +3,6 @@
 #include "resources/custom_resource.h"
 #include "resources/generator.h"
 #include "resources/page_files.h"
-#include "resources/page_reconstruction.h"
 #include "resources/project_manager.h"
 #include "resources/resource_list.h"
 #include "runtime/element_list.h"
@@ -37,10 +36,6 @@ void ChangeAttr(TValue* p, int32_t argc, int32_t) {
   if (!generator) RaiseRuntimeError("invalid generator at chattr");
   generator->SetFieldValue(ToText(Arg(p, 2)), ToText(Arg(p, 3)));
 }
-
-// ---- classes.lang.Boot ----
-
-void Generate(TValue*, int32_t, int32_t) { GeneratePage(); }
 
 // ---- ProjectManager ----
 
@@ -111,7 +106,6 @@ void DoesNothing(TValue*, int32_t, int32_t) {}
 
 constexpr NativeEntry kObject[] = {{"getPageHashCode", GetPageHashCode}, {"_n_setGenAttr", SetGenAttr}};
 constexpr NativeEntry kChar[] = {{"_changeAttr", ChangeAttr}};
-constexpr NativeEntry kBoot[] = {{"generate", Generate}};
 constexpr NativeEntry kProjectManager[] = {
     {"_n_onSet", OnSet}, {"_n_onGet", OnGet}, {"_n_currentPageName", CurrentPageName}};
 constexpr NativeEntry kCustomResource[] = {
@@ -123,7 +117,6 @@ constexpr NativeEntry kBuiltInResource[] = {
 
 constexpr NativeGroup kObjectGroup{"classes.lang.Object", kObject};
 constexpr NativeGroup kCharGroup{"classes.game.Char", kChar};
-constexpr NativeGroup kBootGroup{"classes.lang.Boot", kBoot};
 constexpr NativeGroup kProjectManagerGroup{"ProjectManager", kProjectManager};
 constexpr NativeGroup kCustomResourceGroup{"classes.customres.CustomResource", kCustomResource};
 constexpr NativeGroup kBuiltInResourceGroup{"BuiltInResource", kBuiltInResource};
@@ -132,7 +125,6 @@ constexpr NativeGroup kBuiltInResourceGroup{"BuiltInResource", kBuiltInResource}
 
 const NativeGroup& ResourceObjectNatives() { return kObjectGroup; }
 const NativeGroup& CharNatives() { return kCharGroup; }
-const NativeGroup& BootNatives() { return kBootGroup; }
 const NativeGroup& ProjectManagerNatives() { return kProjectManagerGroup; }
 const NativeGroup& CustomResourceNatives() { return kCustomResourceGroup; }
 const NativeGroup& BuiltInResourceNatives() { return kBuiltInResourceGroup; }

@@ -174,6 +174,8 @@ bool SaveResource(std::string_view dottedName) {
   resource->WriteTags(lines, "");
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
+  // A file read in UTF-8 is written in UTF-8 again.
+  text = platform::FromKernelText(text, resource->sourceFormat);
   // A write that fails half-way must not cost the user the file saved before.
   std::string failure;
   if (ReplaceFileContent(resource->sourcePath, text, &failure)) return true;

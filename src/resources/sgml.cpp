@@ -34,11 +34,13 @@ void TSGML::SetAttribute(std::string_view attributeName, std::string_view value)
   for (auto it = attributes.begin(); it != attributes.end(); ++it) {
     size_t eq = it->find('=');
     if (eq != std::string::npos && std::string_view(*it).substr(0, eq) == attributeName) {
+      if (!attributeOffsets.empty()) attributeOffsets.erase(attributeOffsets.begin() + (it - attributes.begin()));
       attributes.erase(it);
       break;
     }
   }
   attributes.push_back(std::string(attributeName) + "=" + std::string(value));
+  if (!attributeOffsets.empty()) attributeOffsets.push_back(-1);
 }
 
 bool IsLeafTagName(std::string_view tagName) {

@@ -4,6 +4,7 @@
 // and the node writer.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +28,12 @@ class TSGML {
   std::optional<std::vector<std::unique_ptr<TSGML>>> children;
   // Text found between child tags (the tag-text reader fills it).
   std::vector<std::string> texts;
+  // Where the tag's "<" and each attribute's name stand: byte offsets in the
+  // text the resource-file reader read (a loaded file's offsets are made
+  // offsets in that file), for reports that point into a page. -1 when
+  // unknown; the offsets are empty or one per attribute.
+  int32_t offset = -1;
+  std::vector<int32_t> attributeOffsets;
 
   // The value of the first attribute of that name, ignoring case; empty
   // when there is none.

@@ -47,6 +47,7 @@ class Scanner {
     }
     // 3. The tag name.
     auto node = std::make_unique<TSGML>();
+    node->offset = static_cast<int32_t>(pos - 1);
     SkipBlanks(pos);
     size_t start = pos;
     while (pos < text_.size() && IsNameByte(Byte(pos))) ++pos;
@@ -128,6 +129,7 @@ class Scanner {
       }
     }
     node.attributes.push_back(name + "=" + value);
+    node.attributeOffsets.push_back(static_cast<int32_t>(start));
     if (pos >= text_.size()) return false;
     ++pos;  // the closing quote
     return true;

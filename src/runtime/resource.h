@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text_encoding.h"
 #include "runtime/native_object.h"
 #include "runtime/value.h"
 
@@ -58,6 +59,13 @@ class TResource : public NativeObject {
   // the list keeps finding it by name.
   std::string name;
   TResource* parent = nullptr;  // the list holding it; not owned
+  // Where the resource's tag stands in the tag file it was read from (the
+  // file of the nearest list above it with a source path): a byte offset in
+  // that file's text, for reports that point into a page; -1 when unknown.
+  int32_t tagOffset = -1;
+  // How the file read as this resource was written (a page, a project):
+  // saving writes it back the same way.
+  platform::TextFileFormat sourceFormat;
 
   // Gives the resource a new name and tells the list holding it.
   void Rename(std::string newName);

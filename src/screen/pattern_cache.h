@@ -42,8 +42,17 @@ class TPatCache {
   // or notes where it failed and answers false.
   bool getPat(TPatRects& sheet, int32_t x0, int32_t y0) const;
 
-  // Forgets every sheet (nothing may list them any more).
-  void Clear() { sheets_.clear(); }
+  // Forgets every sheet (nothing may list them any more) and which were
+  // reported.
+  void Clear() {
+    sheets_.clear();
+    reported_.clear();
+  }
+
+  // A sheet that is missing or cannot be read is reported once per file in
+  // a run, however often pages using it are loaded: true the first time it
+  // is asked for that file.
+  bool FirstReportOf(const std::string& fileName) { return reported_.emplace(fileName, true).second; }
 
   // Runs every 100 ms while a large sheet is cut, so that music keeps
   // playing (set by the sound layer; nothing until then).
@@ -54,6 +63,7 @@ class TPatCache {
   void Cut(TPatRects& sheet) const;
 
   platform::MapIgnoringAsciiCase<std::unique_ptr<TPatRects>> sheets_;
+  platform::MapIgnoringAsciiCase<bool> reported_;
 };
 
 // The program's one cache.

@@ -24,6 +24,20 @@ bool FileExists(const std::string& kernelPath) {
   return !kernelPath.empty() && platform::FindPathIgnoringCase(ToNativePath(kernelPath)).has_value();
 }
 
+// A sheet standing in the 404 picture's place, said once per file: the name
+// as the page writes it, what is wrong, and the page, at the tag.
+void ReportSheet(const TCPat& pattern, const std::string& problem) {
+  if (!PatCache().FirstReportOf(pattern.sourcePath)) return;
+  std::string page = TagFileOf(pattern);
+  std::string text = tools::Translate("Sprite sheet") + " \"" + pattern.writtenSource + "\"" + problem;
+  if (!page.empty()) text += " (" + tools::Translate("page ") + FileNameOf(page) + ")";
+  text += tools::Translate("; the 404 picture stands in.");
+  if (!page.empty() && pattern.tagOffset >= 0)
+    tools::ReportErrorAt(text, page, pattern.tagOffset, false);
+  else
+    tools::ReportError(text, nullptr, false);
+}
+
 }  // namespace
 
 std::string MissingSheetPath() { return ProgramFolder() + "\\Kernel\\images\\404.bmp"; }
@@ -33,7 +47,7 @@ void TCPat::InitPass(TInitContext& context) {
   SetGlobal(name, TValue::Int(PatternList().Count()));
   TPatRects* sheet = nullptr;
   if (!FileExists(sourcePath)) {
-    tools::ReportError(tools::NativePath(sourcePath) + tools::Translate(": No such bmp/png file."), nullptr, true);
+    ReportSheet(*this, tools::Translate(" is not found"));
   } else {
     // A sheet that is there but cannot be read (damaged, cut short, not an
     // image) is reported like a missing one and replaced the same way, so
@@ -41,7 +55,7 @@ void TCPat::InitPass(TInitContext& context) {
     try {
       sheet = PatCache().MakeAllSpPats(sourcePath);
     } catch (const EInOutError& error) {
-      tools::ReportError(error.what(), nullptr, true);
+      ReportSheet(*this, std::string(": ") + error.what());
     }
   }
   if (!sheet) sheet = PatCache().MakeAllSpPats(MissingSheetPath());
@@ -55,7 +69,11 @@ void TCPat::WriteTags(std::vector<std::string>& lines, const std::string& indent
 }
 
 void RegisterPatternTag() {
-  RegisterTagMaker("cpattern", [](const TSGML&, const std::string&) -> TResource* { return new TCPat(); });
+  RegisterTagMaker("cpattern", [](const TSGML& node, const std::string&) -> TResource* {
+    auto* pattern = new TCPat();
+    pattern->writtenSource = node.Attribute("src");
+    return pattern;
+  });
 }
 
 void MakeKernelPatternsReady() {

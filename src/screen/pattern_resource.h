@@ -17,8 +17,11 @@ class TCPat : public TResource {
  public:
   const char* KindName() const override { return "TCPat"; }
 
+  std::string writtenSource;  // the "src" attribute as the page writes it
+
   // Sets the global to the number the sheet's first pattern gets, then
-  // appends the sheet (a missing file is reported and replaced by the
+  // appends the sheet (a missing or unreadable file is reported once in a
+  // run, with the name as written and the page, and replaced by the
   // kernel's "404" picture, so later numbers stay where they were). Counts
   // as done; a name that is no global raises.
   void InitPass(TInitContext& context) override;

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "platform/ascii_case.h"
 #include "sound/midi_signal.h"
 
 namespace vorda {
@@ -12,6 +13,7 @@ struct Manager {
   std::unique_ptr<TSondrel> component;
   std::map<int32_t, TWavLoader*> effects;
   int32_t lastHandle = 0;
+  platform::MapIgnoringAsciiCase<bool> reportedFiles;
 };
 
 Manager& TheManager() {
@@ -41,6 +43,7 @@ TSondrel& MakeSoundComponent() {
 void FreeSoundComponent() {
   TheManager().effects.clear();
   TheManager().component.reset();
+  TheManager().reportedFiles.clear();
 }
 
 void TickSound() {
@@ -56,6 +59,10 @@ void StopMusicAndMidi() {
 void SetSoundEnabled(bool enabled) {
   Sound().enabled = enabled;
   if (!enabled) StopMusicAndMidi();
+}
+
+bool FirstReportOfSoundFile(const std::string& kernelPath) {
+  return TheManager().reportedFiles.emplace(kernelPath, true).second;
 }
 
 int32_t HandleOfEffect(TWavLoader* sound) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "sound/sondrel.h"
 
@@ -39,6 +40,11 @@ void TickSound();
 void StopMusicAndMidi();
 // The Options menu's switch: off also stops the music.
 void SetSoundEnabled(bool enabled);
+
+// A sound file that is missing or cannot be read is reported once per file
+// in a run (a game may ask for it every frame): true the first time it is
+// asked for that file (a kernel path, letter case ignored).
+bool FirstReportOfSoundFile(const std::string& kernelPath);
 
 // Loaded effects as scripts hold them: a non-zero number per sound.
 int32_t HandleOfEffect(TWavLoader* sound);

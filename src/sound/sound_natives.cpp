@@ -6,10 +6,16 @@
 
 #include "platform/ascii_case.h"
 #include "platform/file_system.h"
+#include "resources/page_files.h"
 #include "resources/paths.h"
 #include "runtime/native_interface.h"
+#include "runtime/process.h"
 #include "sound/midi_signal.h"
 #include "sound/sound_manager.h"
+#include "tools/report/messages.h"
+#include "tools/report/source_position.h"
+#include "tools/report/system_log.h"
+#include "tools/report/trace_list.h"
 
 namespace vorda {
 namespace {
@@ -20,7 +26,35 @@ std::optional<std::string> FindSoundFile(const std::string& kernelPath) {
   if (kernelPath.empty()) return std::nullopt;
   return platform::FindPathIgnoringCase(ToNativePath(kernelPath));
 }
-bool SoundFileExists(const std::string& kernelPath) { return FindSoundFile(kernelPath).has_value(); }
+
+// Where the game's own code asked: the calling process's trace without the
+// kernel library's frames (playSE, SoundEffect), so that a report points at
+// the line of the game that named the file.
+tools::TTraceList GameTrace() {
+  tools::TTraceList trace;
+  TProcess* process = CurrentProcessForNatives();
+  if (!process) return trace;
+  tools::TTraceList whole = process->Trace();
+  const std::string library = ProgramFolder() + "\\kernel";
+  for (size_t i = 0; i < whole.Count(); ++i) {
+    const tools::TTraceList::Entry& entry = whole.EntryAt(i);
+    if (!IsInside(entry.path, library)) trace.AddEntry(entry.path, entry.position);
+  }
+  return trace;
+}
+
+// A sound file a script asked for that is missing or cannot be read: said
+// once per file in a run, with the name as the script wrote it, the page,
+// and the game's line that asked. Nothing is raised toward the script.
+void ReportSoundFile(const std::string& kind, const std::string& name, const std::string& problem) {
+  std::string file = Resolve(name, BaseDirectory());
+  if (!FirstReportOfSoundFile(file.empty() ? name : file)) return;
+  std::string text = kind + " \"" + name + "\"" + problem;
+  const std::string& page = CurrentPagePath();
+  if (!page.empty()) text += " (" + tools::Translate("page ") + FileNameOf(page) + ")";
+  tools::TTraceList trace = GameTrace();
+  tools::ReportError(text + ".", trace.Count() > 0 ? &trace : nullptr, false);
+}
 
 // The extension of a file name in lower case, with its dot ("" when none).
 std::string LowerExtension(const std::string& name) {
@@ -39,7 +73,12 @@ void LoadEffect(TValue* p, int32_t argc, int32_t) {
   std::string file = ToText(Arg(p, 1));
   TSondrel* component = SoundComponent();
   int32_t handle = 0;
-  if (component && SoundFileExists(file)) handle = HandleOfEffect(component->LoadEffect(file));
+  if (!FindSoundFile(file)) {
+    ReportSoundFile(tools::Translate("Sound effect"), file, tools::Translate(" is not found"));
+  } else if (component) {
+    handle = HandleOfEffect(component->LoadEffect(file));
+    if (handle == 0) ReportSoundFile(tools::Translate("Sound effect"), file, tools::Translate(" is not a WAV file"));
+  }
   SetInt(*p, handle);
 }
 
@@ -73,12 +112,17 @@ void PlayMusic(TValue* p, int32_t argc, int32_t) {
   if (argc >= 2) Sound().midiRepeat = AsBool(Arg(p, 2));
   std::string file = ToText(Arg(p, 1));
   std::optional<std::string> found = FindSoundFile(file);
-  if (!found) return;
+  if (!found) {
+    ReportSoundFile(tools::Translate("Music"), file, tools::Translate(" is not found"));
+    return;
+  }
   std::string extension = LowerExtension(file);
   if (extension == ".sdz") {
     TSondrel* component = SoundComponent();
     if (!component) return;
-    component->LoadMusic(file);
+    uint8_t status = component->LoadMusic(file);
+    if (status == kSoundOpenFailed || status == kSoundNotMusic)
+      ReportSoundFile(tools::Translate("Music"), file, tools::Translate(" is not a music file"));
     component->PlayMusic();
     Sound().musicMode = MusicMode::Synthesized;
   } else if (extension == ".mid" || extension == ".midi") {
@@ -87,6 +131,8 @@ void PlayMusic(TValue* p, int32_t argc, int32_t) {
     std::error_code error;
     std::filesystem::path path = std::filesystem::absolute(*found, error);
     WriteMidiSignal(Sound().midiRepeat ? kMidiPlayRepeatedly : kMidiPlayOnce, error ? *found : path.string());
+  } else {
+    ReportSoundFile(tools::Translate("Music"), file, tools::Translate(" is neither compiled music (.sdz) nor MIDI (.mid)"));
   }
 }
 

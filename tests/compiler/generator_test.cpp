@@ -20,13 +20,13 @@ const char* const kHero =
     "function onGenerate() { print(\"generated \" + label()); }\r\n"
     "function onSaveToGen() { _n_setGenAttr(_generator, \"title\", title + \"!\"); }\r\n";
 
-std::string Page(const std::string& generators) {
+std::string Page(const std::string& generators, const std::string& score = "7") {
   return "<resourcelist name=\"usr\">\r\n"
          " <resourcelist name=\"classes\">\r\n"
          "  <class name=\"Hero\" src=\"Hero.vorda\"/>\r\n"
          " </resourcelist>\r\n"
          " <resourcelist name=\"global\">\r\n"
-         "  <globalvalue name=\"$score\" value=\"7\"/>\r\n"
+         "  <globalvalue name=\"$score\" value=\"" + score + "\"/>\r\n"
          " </resourcelist>\r\n"
          " <resourcelist name=\"gen\">\r\n" +
          generators +
@@ -133,6 +133,63 @@ TEST_F(GeneratorTest, AKeptScriptServesOnlyThePageItWasMadeFrom) {
   EXPECT_EQ(std::count(logged.begin(), logged.end(), "Page Reconstruction"), 1);
   EXPECT_EQ(printed, (std::vector<std::string>{"clear", "generated hero  99", "add hero  99"}));
   EXPECT_EQ(Global("$_hashCode"), "0");
+}
+
+// The script is made from the page and its classes every time: a class
+// edited since the last run gets the page's value for its new field.
+TEST_F(GeneratorTest, AClassEditedSinceTheLastRunGetsTheValuesOfItsNewFields) {
+  LoadPage();
+  GeneratePage();
+  EXPECT_EQ(ReadFile(PageScriptFile()).find("$hero.mana="), std::string::npos);
+  Write("game/Hero.vorda", std::string(kHero) + "function magic() { return mana; }\r\n");
+  FindClass("usr.classes.Hero")->Reset();
+  LoadPage();
+  GeneratePage();
+  EXPECT_NE(ReadFile(PageScriptFile()).find("\r\n$hero.mana=3;\r\n"), std::string::npos) << ReadFile(PageScriptFile());
+}
+
+// A value that does not compile is put on its generator and field (or on
+// the saved global), at its place in the page; the page then makes none of
+// its objects, and "generate" answers that it failed.
+TEST_F(GeneratorTest, AValueThatDoesNotCompileIsReportedWithItsGeneratorFieldAndPlace) {
+  struct Case {
+    const char* what;
+    std::string generator;   // the generator line, or "" for the Hero one
+    std::string score;       // the saved global's value
+    std::string placeText;   // where the report points: the line holds this text there
+    std::string expected;    // the report's first line
+  };
+  const std::string hero = kHeroGenerator;
+  const Case cases[] = {
+      {"an expression cut short", "  <generator className=\"Hero\" name=\"$hero\" inst_hp=\"1+\"/>\r\n", "7", "inst_hp",
+       "stage.cmml: generator $hero, field hp (\"1+\"): Syntax Error"},
+      {"a markup escape", "  <generator className=\"Hero\" name=\"$hero\" inst_title=\"&quot;Sir&quot;\"/>\r\n", "7",
+       "inst_title",
+       "stage.cmml: generator $hero, field title (\"&quot;Sir&quot;\"): Syntax Error (a page writes a double quote "
+       "inside a value as %22, < as %3c, > as %3e, % as %25)"},
+      {"a saved global", hero, "7+", "<globalvalue", "stage.cmml: global $score (\"7+\"): Syntax Error"},
+      {"a global name that is no name", "  <generator className=\"Hero\" name=\"$he ro\"/>\r\n", "7", "<generator",
+       "stage.cmml: generator $he ro of class Hero: Syntax Error"},
+  };
+  for (const Case& c : cases) {
+    std::string text = Page(c.generator, c.score);
+    page = Write("game/stage.cmml", text);
+    LoadPage();
+    printed.clear();
+    reported.clear();
+    boxes.clear();
+    EXPECT_FALSE(GeneratePage()) << c.what;
+    EXPECT_TRUE(printed.empty()) << c.what << ": " << printed.front();
+    ASSERT_EQ(reported.size(), 1u) << c.what << "\n" << Reports();
+    EXPECT_EQ(reported[0].substr(0, reported[0].find('\n')), c.expected) << c.what;
+    EXPECT_EQ(boxes.size(), 1u) << c.what;
+    // The report points at the attribute (or tag) in the page file.
+    size_t at = text.find(c.placeText);
+    size_t lineStart = text.rfind('\n', at) + 1;
+    int line = static_cast<int>(std::count(text.begin(), text.begin() + lineStart, '\n')) + 1;
+    std::string place = "stage.cmml:" + std::to_string(line) + ":" + std::to_string(at - lineStart + 1);
+    EXPECT_NE(reported[0].find(place), std::string::npos) << c.what << ": " << place << "\n" << reported[0];
+  }
 }
 
 TEST_F(GeneratorTest, SavingWritesTheObjectsStateBackAndReadsBackUnchanged) {

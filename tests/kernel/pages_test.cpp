@@ -116,7 +116,6 @@ TEST_F(KernelTest, DamagedPagesAreRefusedWithTheirNameAndReason) {
   };
   const Case cases[] = {
       {std::string("\x01\xff garbage \x7f", 13), "holds no tags"},
-      {"<resourcelist name=\"usr\">\r\n <resourcelist name=\"classes\">\r\n  <class na", "ends before its tags are closed"},
       {"<param name=\"p\" value=\"1\"/>", "is not a resource list"},
       {"<resourcelist name=\"usr\"><resourcelist name=\"classes\"><class name=\"Gone\" src=\"Gone.vorda\"/>"
        "</resourcelist></resourcelist>",
@@ -132,6 +131,70 @@ TEST_F(KernelTest, DamagedPagesAreRefusedWithTheirNameAndReason) {
     std::string all;
     for (const std::string& box : boxes) all += box + "\n";
     EXPECT_NE(all.find(c.reason), std::string::npos) << all;
+    TearDown();
+    SetUp();
+    printed.clear();
+    reported.clear();
+    boxes.clear();
+  }
+}
+
+// An editor that died while saving leaves a page cut off inside its last
+// tags: the page loads what was read and runs, and the file is named once,
+// although start-up loads the page twice.
+TEST_F(KernelTest, APageCutShortLoadsWhatWasReadWithOneWarning) {
+  dir.Write("game/A.vorda", "extends classes.game.Char; function main() { print(\"running\"); }");
+  dir.Write("game/a.cmml",
+            "<resourcelist name=\"usr\">\r\n <resourcelist name=\"classes\">\r\n"
+            "  <class name=\"A\" src=\"A.vorda\"/>\r\n </resourcelist>\r\n <resourcelist name=\"gen\">\r\n"
+            "  <generator className=\"A\" name=\"$A\"/>\r\n </resourcelist>\r\n</resourcel");
+  WriteProject({"$page_a=a.cmml"}, {});
+  ASSERT_TRUE(Start());
+  Frames(3);
+  EXPECT_EQ(printed, std::vector<std::string>{"running"});
+  EXPECT_FALSE(PageRun().loadFailed);
+  EXPECT_TRUE(boxes.empty());
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_NE(reported[0].find("a.cmml ends before its tags are closed"), std::string::npos) << reported[0];
+  EXPECT_NE(reported[0].find("a.cmml:8:12"), std::string::npos) << reported[0];  // where it ends
+  // Loading it again (a page switch back to it) says nothing more.
+  ASSERT_TRUE(EvaluateSource("extends Object; goto(\"a.cmml\");"));
+  Frames(2);
+  EXPECT_EQ(printed, (std::vector<std::string>{"running", "running"}));
+  EXPECT_EQ(reported.size(), 1u);
+}
+
+// Editors of today save UTF-8: a page in UTF-8 (with or without a
+// byte-order mark) gives its scripts the same Shift-JIS text as one saved in
+// Shift-JIS, in generator values and saved globals alike.
+TEST_F(KernelTest, APageSavedInUtf8GivesScriptsTheKernelsShiftJisText) {
+  const std::string utf8 = "\xE9\x96\xA2\xE6\x95\xB0";  // "関数"
+  const std::string sjis = "\x8A\xD6\x90\x94";
+  struct Case {
+    const char* what;
+    std::string head;  // before the first tag
+    std::string text;  // "関数" as the file holds it
+  };
+  const Case cases[] = {
+      {"UTF-8", "", utf8},
+      {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF", utf8},
+      {"Shift-JIS", "", sjis},
+  };
+  for (const Case& c : cases) {
+    dir.Write("game/A.vorda",
+              "extends classes.game.Char; function main() { print(title + \" \" + $greeting + \" \" + title.charLength()); }");
+    dir.Write("game/a.cmml", c.head + "<resourcelist name=\"usr\">\r\n <resourcelist name=\"classes\">\r\n"
+                             "  <class name=\"A\" src=\"A.vorda\"/>\r\n </resourcelist>\r\n"
+                             " <resourcelist name=\"global\">\r\n  <globalvalue name=\"$greeting\" value=\"%22" +
+                                 c.text + "%22\"/>\r\n </resourcelist>\r\n <resourcelist name=\"gen\">\r\n"
+                                 "  <generator className=\"A\" name=\"$a\" inst_title=\"%22" + c.text +
+                                 "%22\"/>\r\n </resourcelist>\r\n</resourcelist>\r\n");
+    WriteProject({"$page_a=a.cmml"}, {});
+    ASSERT_TRUE(Start()) << c.what;
+    Frames(2);
+    // Two characters: the text reached the script as Shift-JIS.
+    EXPECT_EQ(printed, std::vector<std::string>{utf8 + " " + utf8 + " 2"}) << c.what;
+    EXPECT_TRUE(reported.empty()) << c.what << ": " << reported.front();
     TearDown();
     SetUp();
     printed.clear();

@@ -48,5 +48,28 @@ TEST(TextEncoding, KernelTextOfAFileIsShiftJis) {
   EXPECT_EQ(ToKernelText("abc"), "abc");
 }
 
+// A file the kernel writes back keeps the encoding it was read in.
+TEST(TextEncoding, AFileWrittenBackKeepsItsFormat) {
+  struct Case {
+    const char* what;
+    std::string file;
+  };
+  const Case cases[] = {
+      {"UTF-8", "<a v=\"\xE9\x96\xA2\xE6\x95\xB0\"/>"},
+      {"UTF-8 behind a byte-order mark", "\xEF\xBB\xBF<a v=\"\xE9\x96\xA2\"/>"},
+      {"a byte-order mark before ASCII", "\xEF\xBB\xBF<a/>"},
+      {"Shift-JIS", "<a v=\"\x8A\xD6\x90\x94\"/>"},
+      {"plain ASCII", "<a/>"},
+  };
+  for (const Case& c : cases) {
+    TextFileFormat format = DetectTextFileFormat(c.file);
+    EXPECT_EQ(FromKernelText(ToKernelText(c.file), format), c.file) << c.what;
+  }
+  // Japanese text that reaches a file read as plain ASCII is written in the
+  // kernel's Shift-JIS.
+  EXPECT_EQ(FromKernelText("\x8A\xD6", DetectTextFileFormat("<a/>")), "\x8A\xD6");
+  EXPECT_EQ(FromKernelText("\x8A\xD6", DetectTextFileFormat("\xEF\xBB\xBF<a/>")), "\xEF\xBB\xBF\xE9\x96\xA2");
+}
+
 }  // namespace
 }  // namespace vorda::platform

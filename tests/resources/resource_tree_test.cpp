@@ -319,6 +319,43 @@ TEST_F(ResourceTreeTest, FilesLinksAndSaving) {
   EXPECT_EQ(boxes[1], base + "\\kernel\\missing.vordares is not found.");
 }
 
+// A page or project an editor saved in UTF-8 is read as the kernel's
+// Shift-JIS and saved back in the encoding it was read in.
+TEST_F(ResourceTreeTest, AFileKeepsItsEncodingWhenSavedAgain) {
+  struct Case {
+    const char* what;
+    std::string value;  // how the parameter's value is written in the file
+  };
+  const std::string sjis = "\x8A\xD6\x90\x94";  // "関数"
+  const Case cases[] = {
+      {"UTF-8", "\xE9\x96\xA2\xE6\x95\xB0"},
+      {"Shift-JIS", sjis},
+  };
+  test::TempDir dir;
+  SetBaseDirectory(ToKernelPath(dir.Path()));
+  for (const Case& c : cases) {
+    for (bool byteOrderMark : {false, true}) {
+      if (byteOrderMark && c.value == sjis) continue;
+      std::string file = std::string(byteOrderMark ? "\xEF\xBB\xBF" : "") +
+                         "<resourcelist name=\"usr\">\r\n <param name=\"title\" value=\"" + c.value +
+                         "\"/>\r\n</resourcelist>\r\n";
+      dir.Write("page.cmml", file);
+      DetachResource("usr");
+      TResource* usr = AddResourceFile("page.cmml", "usr", ResourceFileKind::Link);
+      ASSERT_TRUE(usr) << c.what;
+      auto* title = dynamic_cast<TfParam*>(usr->Find("title"));
+      ASSERT_TRUE(title) << c.what;
+      EXPECT_EQ(title->valueText, sjis) << c.what;
+      dir.Write("page.cmml", "");
+      ASSERT_TRUE(SaveResource("usr")) << c.what;
+      std::ifstream saved(dir.Path() + "/page.cmml", std::ios::binary);
+      std::stringstream content;
+      content << saved.rdbuf();
+      EXPECT_EQ(content.str(), file) << c.what << (byteOrderMark ? " with a byte-order mark" : "");
+    }
+  }
+}
+
 TEST_F(ResourceTreeTest, AddResourceFileCreatesMissingClassFiles) {
   test::TempDir dir;
   SetBaseDirectory(ToKernelPath(dir.Path()));

@@ -73,29 +73,32 @@ TEST_F(PatternResourceTest, TwoResourcesOfOneFileShareItsSheet) {
   EXPECT_EQ(Global("$b"), "2");
 }
 
-TEST_F(PatternResourceTest, AMissingOrUnreadableFileIsReportedAndTheKernelsPictureTakesItsPlace) {
+// The report names the sheet as the page writes it; it goes to standard
+// error (no message box) once per file, however often the page loads.
+TEST_F(PatternResourceTest, AMissingOrUnreadableFileIsReportedOnceAndTheKernelsPictureTakesItsPlace) {
   folder.Write("damaged.bmp", "BM not really");
   std::string whole = platform::ReadWholeFile(folder.Path() + "/one.bmp").value_or("");
   ASSERT_GT(whole.size(), 60u);
   folder.Write("cut.bmp", whole.substr(0, whole.size() / 2));
   struct Case {
     const char* file;
-    const char* message;  // the message box's text after the file's name
+    const char* problem;  // what the report says after the name
   } cases[] = {
-      {"gone.png", ": No such bmp/png file."},
+      {"gone.png", " is not found"},
       {"damaged.bmp", ": "},
       {"cut.bmp", ": "},
   };
   int listNumber = 0;
   for (const Case& c : cases) {
     PatternList().Clear();
-    boxes.clear();
+    reported.clear();
     TResourceList* sheets =
         AddSheets("usr", "patterns" + std::to_string(++listNumber), {{"$bad", c.file}, {"$next", "one.bmp"}});
     sheets->Initialize();
-    std::string path = tools::NativePath(ToKernelPath(folder.Path()) + "\\" + c.file);
-    ASSERT_EQ(boxes.size(), 1u) << c.file;
-    EXPECT_EQ(boxes[0].rfind(path + c.message, 0), 0u) << boxes[0];
+    ASSERT_EQ(reported.size(), 1u) << c.file << "\n" << Reports();
+    EXPECT_EQ(reported[0].rfind(std::string("Sprite sheet \"") + c.file + "\"" + c.problem, 0), 0u) << reported[0];
+    EXPECT_NE(reported[0].find("; the 404 picture stands in."), std::string::npos) << reported[0];
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
     ASSERT_EQ(PatternList().SheetCount(), 2u) << c.file;
     TPatRects* picture = PatternList().Sheet(0);
     EXPECT_EQ(picture, PatCache().getWithoutReload(MissingSheetPath()).sheet) << c.file;
@@ -103,6 +106,10 @@ TEST_F(PatternResourceTest, AMissingOrUnreadableFileIsReportedAndTheKernelsPictu
     ASSERT_EQ(picture->Count(), 1);
     EXPECT_TRUE(picture->framed);
     EXPECT_EQ(Global("$next"), "1") << c.file;
+    // The page loaded again says nothing more.
+    PatternList().Clear();
+    sheets->Initialize();
+    EXPECT_EQ(reported.size(), 1u) << c.file;
   }
 }
 

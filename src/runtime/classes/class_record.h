@@ -174,4 +174,17 @@ void SetClassCompiler(ClassCompiler compiler);
 // off while a page's own resources load).
 bool& AliasRegistrationEnabled();
 
+// Alias registration is off while it lives: a page's own classes are found
+// through the project's copies.
+class AliasRegistrationOff {
+ public:
+  AliasRegistrationOff() : saved_(AliasRegistrationEnabled()) { AliasRegistrationEnabled() = false; }
+  ~AliasRegistrationOff() { AliasRegistrationEnabled() = saved_; }
+  AliasRegistrationOff(const AliasRegistrationOff&) = delete;
+  AliasRegistrationOff& operator=(const AliasRegistrationOff&) = delete;
+
+ private:
+  bool saved_;
+};
+
 }  // namespace vorda

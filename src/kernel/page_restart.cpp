@@ -1,10 +1,12 @@
 #include "kernel/page_restart.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "kernel/collection.h"
 #include "kernel/pages.h"
 #include "resources/class_sources.h"
+#include "resources/page_reconstruction.h"
 #include "resources/project_manager.h"
 #include "resources/resource_factory.h"
 #include "resources/resource_list.h"
@@ -50,6 +52,19 @@ void EndThePage() {
   CollectAfterPageRun();
 }
 
+// The generators of the page file as it is now, read on the side and
+// compiled without running: a value that no longer compiles is reported.
+int32_t GeneratorFaultsOf(const std::string& page) {
+  std::unique_ptr<TResource> read;
+  try {
+    AliasRegistrationOff aliasesOff;
+    read.reset(LoadResourceFile(page));
+  } catch (const std::exception&) {
+    return 1;  // a file the page links is missing: the loader said which
+  }
+  return read ? ReportPageScriptFaults(*read) : 0;
+}
+
 }  // namespace
 
 RestartOutcome RunFromTheStart() {
@@ -59,8 +74,10 @@ RestartOutcome RunFromTheStart() {
   const std::string page = usr->sourcePath;
 
   // A page file that can no longer be read keeps the running page.
-  if (std::optional<std::string> problem = ResourceListFileProblem(page)) {
-    tools::ReportError(tools::NativePath(page) + tools::Translate(*problem), nullptr, true);
+  ResourceListFileCheck pageCheck = CheckResourceListFile(page);
+  if (pageCheck.refusal) {
+    tools::ReportError(tools::NativePath(page) + tools::Translate(*pageCheck.refusal), nullptr, true);
+    ++outcome.failures;
     return outcome;
   }
   std::vector<TRTTI*> classes = ClassesOf(TPrjManager::Instance().ClassList());
@@ -68,8 +85,9 @@ RestartOutcome RunFromTheStart() {
   for (TRTTI* cls : classes)
     if (SourceChangedSinceCompile(*cls) || cls->failed) changed.push_back(cls);
   for (TRTTI* cls : changed)
-    if (!CheckClassSource(*cls)) ++outcome.failedClasses;
-  if (outcome.failedClasses > 0) return outcome;
+    if (!CheckClassSource(*cls)) ++outcome.failures;
+  outcome.failures += GeneratorFaultsOf(page);
+  if (outcome.failures > 0) return outcome;
 
   tools::PrintLine(tools::Translate("Run from the start"));
   std::vector<TRTTI*> again = WithSubclasses(classes, changed);

@@ -1,8 +1,8 @@
 // "Run from the start" (F9), the edit-run loop of a game maker: the class
-// sources that changed since they were compiled are first compiled on the
-// side. When one does not compile, its errors are reported and the running
-// page goes on untouched, so the game stays playable until the error is
-// fixed. Otherwise the running page ends, the objects it made are dropped,
+// sources that changed since they were compiled, and the page file's
+// generators, are first compiled on the side. When one does not compile,
+// its errors are reported and the running page goes on untouched, so the
+// game stays playable until the error is fixed. Otherwise the running page ends, the objects it made are dropped,
 // the changed classes (and every class built on one) are compiled again, and
 // the current page file is read again and started from its beginning.
 //
@@ -21,7 +21,7 @@ namespace vorda {
 
 struct RestartOutcome {
   bool restarted = false;                 // the page was started again
-  int32_t failedClasses = 0;              // changed classes that did not compile: the page went on
+  int32_t failures = 0;                   // faults found beforehand (the page went on): classes, generators
   std::vector<std::string> recompiled;    // the classes compiled again, by name
   bool globalsCleared = false;            // every object held by a global had to be dropped
 };

@@ -92,18 +92,24 @@ std::string HashStatement() {
 
 // The script of the current page, built from the page's generators, with
 // the origin of each statement.
-std::unique_ptr<TGenIterator> BuildPageScript() {
+// The script of `page` (the current page's resources, or a page read on
+// the side); nothing but the first statements when there is no page.
+std::unique_ptr<TGenIterator> BuildPageScript(TResource* page) {
   auto iterator = std::make_unique<TGenIterator>();
   iterator->Collect(HashStatement(), std::nullopt);
   iterator->Collect("if (!$_design_mode) { for (p in $procs) p.kill();} $chars.clear();", std::nullopt);
-  TResource* root = RootResource();
-  if (TResource* page = root ? root->Find("usr") : nullptr) {
+  if (page) {
     for (int pass : {0, 1}) {
       iterator->pass = pass;
       page->ForEach(*iterator);
     }
   }
   return iterator;
+}
+
+std::unique_ptr<TGenIterator> BuildPageScript() {
+  TResource* root = RootResource();
+  return BuildPageScript(root ? root->Find("usr") : nullptr);
 }
 
 // A value written in the page as markup would write it: the tag files have
@@ -151,9 +157,10 @@ std::vector<PlacedError> CompileScript(const TGenIterator& script, TRTTI& cls, c
     std::string text = Describe(origin) + ": " + error.message;
     if (HoldsMarkupEntity(origin.value))
       text += tools::Translate(" (a page writes a double quote inside a value as %22, < as %3c, > as %3e, % as %25)");
-    // A generator whose name is at fault spoils each of its statements:
-    // it is said once.
-    if (said.emplace(origin.file, origin.offset, text).second) errors.push_back({origin.file, origin.offset, text});
+    // A generator whose name is at fault spoils each of its statements
+    // (each failing in its own words): it is said once, for its first.
+    if (said.emplace(origin.file, origin.offset, origin.field).second)
+      errors.push_back({origin.file, origin.offset, text});
   }
   // A comment or string that one value opens and another closes.
   if (errors.empty()) {
@@ -202,6 +209,14 @@ std::vector<PlacedError> CheckPageScript() {
   std::vector<PlacedError> errors = std::move(script->missingClasses);
   for (PlacedError& error : CompileScript(*script, cls, "")) errors.push_back(std::move(error));
   return errors;
+}
+
+int32_t ReportPageScriptFaults(TResource& page) {
+  std::unique_ptr<TGenIterator> script = BuildPageScript(&page);
+  TRTTI cls("eval");
+  std::vector<PlacedError> errors = CompileScript(*script, cls, "");
+  for (const PlacedError& error : errors) Report(error, FileNameOf(error.file) + ": " + error.text);
+  return static_cast<int32_t>(errors.size());
 }
 
 bool GeneratePage() {

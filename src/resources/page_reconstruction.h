@@ -67,6 +67,12 @@ std::string PageScriptFile();
 // "generate" makes, for `vorda check`.
 std::vector<PlacedError> CheckPageScript();
 
+// Reports, as "generate" would, each statement of the script made from
+// `page` that does not compile (a page read on the side before it replaces
+// the running one); generators of classes that do not exist yet are not
+// counted. Answers how many faults were reported.
+int32_t ReportPageScriptFaults(TResource& page);
+
 // What "generate" of the class Boot does: builds the current page's script
 // (writing it to its file when it changed), compiles it and runs its body
 // once to its end. A script that does not compile runs nothing: each fault

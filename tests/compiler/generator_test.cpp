@@ -157,19 +157,20 @@ TEST_F(GeneratorTest, AValueThatDoesNotCompileIsReportedWithItsGeneratorFieldAnd
     std::string generator;   // the generator line, or "" for the Hero one
     std::string score;       // the saved global's value
     std::string placeText;   // where the report points: the line holds this text there
-    std::string expected;    // the report's first line
+    std::string expected;    // the report's first line, after its place
   };
   const std::string hero = kHeroGenerator;
   const Case cases[] = {
       {"an expression cut short", "  <generator className=\"Hero\" name=\"$hero\" inst_hp=\"1+\"/>\r\n", "7", "inst_hp",
-       "stage.cmml: generator $hero, field hp (\"1+\"): Syntax Error"},
+       "stage.cmml: generator $hero, field hp (\"1+\"): Syntax Error: expected an expression before \";\""},
       {"a markup escape", "  <generator className=\"Hero\" name=\"$hero\" inst_title=\"&quot;Sir&quot;\"/>\r\n", "7",
        "inst_title",
-       "stage.cmml: generator $hero, field title (\"&quot;Sir&quot;\"): Syntax Error (a page writes a double quote "
-       "inside a value as %22, < as %3c, > as %3e, % as %25)"},
-      {"a saved global", hero, "7+", "<globalvalue", "stage.cmml: global $score (\"7+\"): Syntax Error"},
+       "stage.cmml: generator $hero, field title (\"&quot;Sir&quot;\"): Syntax Error: expected an expression "
+       "before \"&\" (a page writes a double quote inside a value as %22, < as %3c, > as %3e, % as %25)"},
+      {"a saved global", hero, "7+", "<globalvalue",
+       "stage.cmml: global $score (\"7+\"): Syntax Error: expected an expression before \";\""},
       {"a global name that is no name", "  <generator className=\"Hero\" name=\"$he ro\"/>\r\n", "7", "<generator",
-       "stage.cmml: generator $he ro of class Hero: Syntax Error"},
+       "stage.cmml: generator $he ro of class Hero: Syntax Error: expected \";\", \"(\" or an operator before \"ro\""},
   };
   for (const Case& c : cases) {
     std::string text = Page(c.generator, c.score);
@@ -181,14 +182,14 @@ TEST_F(GeneratorTest, AValueThatDoesNotCompileIsReportedWithItsGeneratorFieldAnd
     EXPECT_FALSE(GeneratePage()) << c.what;
     EXPECT_TRUE(printed.empty()) << c.what << ": " << printed.front();
     ASSERT_EQ(reported.size(), 1u) << c.what << "\n" << Reports();
-    EXPECT_EQ(reported[0].substr(0, reported[0].find('\n')), c.expected) << c.what;
     EXPECT_EQ(boxes.size(), 1u) << c.what;
-    // The report points at the attribute (or tag) in the page file.
+    // The report starts at the attribute (or tag) in the page file.
     size_t at = text.find(c.placeText);
     size_t lineStart = text.rfind('\n', at) + 1;
     int line = static_cast<int>(std::count(text.begin(), text.begin() + lineStart, '\n')) + 1;
     std::string place = "stage.cmml:" + std::to_string(line) + ":" + std::to_string(at - lineStart + 1);
-    EXPECT_NE(reported[0].find(place), std::string::npos) << c.what << ": " << place << "\n" << reported[0];
+    std::string firstLine = reported[0].substr(0, reported[0].find('\n'));
+    EXPECT_TRUE(firstLine.ends_with("/" + place + ": " + c.expected)) << c.what << ": " << place << "\n" << firstLine;
   }
 }
 

@@ -46,9 +46,9 @@ TEST_F(PageRestartTest, ABrokenEditIsReportedAndTheOldPageGoesOnUntilItIsFixed) 
   Edit("Talker", "extends classes.game.Char; function main() { while (1) { $ticks = ; frame(); } }");
   RestartOutcome outcome = RunFromTheStart();
   EXPECT_FALSE(outcome.restarted);
-  EXPECT_EQ(outcome.failedClasses, 1);
+  EXPECT_EQ(outcome.failures, 1);
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_NE(boxes[0].find("Syntax error"), std::string::npos) << boxes[0];
+  EXPECT_NE(boxes[0].find("Syntax Error"), std::string::npos) << boxes[0];
   EXPECT_NE(boxes[0].find("Talker.vorda:1:"), std::string::npos) << boxes[0];
   int32_t before = Global("$ticks");
   Frames(3);
@@ -60,6 +60,26 @@ TEST_F(PageRestartTest, ABrokenEditIsReportedAndTheOldPageGoesOnUntilItIsFixed) 
   before = Global("$ticks");
   Frames(2);
   EXPECT_EQ(Global("$ticks"), before + 200);
+}
+
+TEST_F(PageRestartTest, AGeneratorValueThatNoLongerCompilesKeepsTheRunningPage) {
+  const std::string talker =
+      "Talker=extends classes.game.Char; function main() { while (1) { $ticks = $ticks + step; frame(); } }";
+  WritePage("a.cmml", {talker}, {"<generator className=\"Talker\" name=\"$talker\" inst_step=\"1\"/>"});
+  WriteProject({"$page_a=a.cmml"}, {});
+  ASSERT_TRUE(Start());
+  SetGlobal("$ticks", TValue::Int(0));
+  Frames(2);
+  WritePage("a.cmml", {talker}, {"<generator className=\"Talker\" name=\"$talker\" inst_step=\"1+\"/>"});
+  RestartOutcome outcome = RunFromTheStart();
+  EXPECT_FALSE(outcome.restarted);
+  EXPECT_EQ(outcome.failures, 1);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("generator $talker, field step (\"1+\")"), std::string::npos) << boxes[0];
+  EXPECT_NE(boxes[0].find("a.cmml:"), std::string::npos) << boxes[0];
+  int32_t before = Global("$ticks");
+  Frames(3);
+  EXPECT_EQ(Global("$ticks"), before + 3);  // the old page goes on
 }
 
 TEST_F(PageRestartTest, GlobalsKeepTheirValuesAndUnchangedSourcesAreNotCompiledAgain) {

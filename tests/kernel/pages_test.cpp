@@ -78,7 +78,7 @@ TEST_F(KernelTest, APageThatDoesNotCompileIsReportedAndDoesNotRun) {
   EXPECT_FALSE(PageRun().pageReady);
   std::string all;
   for (const std::string& report : reported) all += report + "\n";
-  EXPECT_NE(all.find("Syntax error: "), std::string::npos) << all;
+  EXPECT_NE(all.find("Syntax Error: "), std::string::npos) << all;
 }
 
 TEST_F(KernelTest, InDesignModeObjectsAreMadeButTheirStoriesDoNotRun) {
@@ -103,7 +103,7 @@ TEST_F(KernelTest, InDesignModeASwitchToAPageThatDoesNotCompileIsReportedAndTheP
   EXPECT_NO_THROW(Frames(3));
   std::string all;
   for (const std::string& report : reported) all += report + "\n";
-  EXPECT_NE(all.find("Syntax error: "), std::string::npos) << all;
+  EXPECT_NE(all.find("Syntax Error: "), std::string::npos) << all;
   EXPECT_NO_THROW(Frames(2));
 }
 

@@ -22,7 +22,7 @@ TEST_F(PlayerLogSinkTest, AShownReportQueuesABoxWithItsTextAndPlace) {
   std::string source = dir.Write("Ball.vorda", "extends Object;\nx = ;\n");
   ReportErrorAt("Syntax Error", source, 16, true);
   ASSERT_TRUE(boxes.Open());
-  EXPECT_EQ(boxes.Current().rfind("Syntax Error\n  at " + source + ":2:1", 0), 0u) << boxes.Current();
+  EXPECT_EQ(boxes.Current().rfind(source + ":2:1: Syntax Error\n  x = ;", 0), 0u) << boxes.Current();
   ASSERT_EQ(console.Entries().size(), 1u);
   EXPECT_EQ(console.Entries()[0].kind, ConsoleEntry::Kind::Error);
   EXPECT_EQ(console.Entries()[0].places, std::vector<std::string>{source + ":2:1"});

@@ -84,19 +84,21 @@ void PrintLine(std::string_view text, const TTraceList& /*trace*/) {
   WriteLine(text, true);
 }
 
-void ReportError(std::string_view text, const TTraceList* trace, bool show) {
+namespace {
+
+// Hands a report to the log file and the sink (or standard error).
+// `places` are the places it names, as file:line:column (Shift-JIS).
+void Deliver(std::string_view message, const std::string& report, const std::vector<std::string>& places,
+             bool show) {
   KeepAlive();
-  std::string report = FormatReport(text, trace);
   WriteLog(report);
   if (State().customSink) {
     const LogSink& sink = State().sink;
     if (sink.reported) sink.reported(report);
     if (show && sink.messageBox) sink.messageBox(report);
     if (sink.error) {
-      ErrorReport whole{platform::SjisToUtf8(text), report, {}, show};
-      for (size_t i = 0; trace && i < trace->Count(); ++i)
-        whole.places.push_back(
-            platform::SjisToUtf8(DescribePlace(trace->EntryAt(i).path, trace->EntryAt(i).position)));
+      ErrorReport whole{platform::SjisToUtf8(message), report, {}, show};
+      for (const std::string& place : places) whole.places.push_back(platform::SjisToUtf8(place));
       sink.error(whole);
     }
     return;
@@ -106,8 +108,17 @@ void ReportError(std::string_view text, const TTraceList* trace, bool show) {
   std::fflush(stderr);
 }
 
+}  // namespace
+
+void ReportError(std::string_view text, const TTraceList* trace, bool show) {
+  std::vector<std::string> places;
+  for (size_t i = 0; trace && i < trace->Count(); ++i)
+    places.push_back(DescribePlace(trace->EntryAt(i).path, trace->EntryAt(i).position));
+  Deliver(text, FormatReport(text, trace), places, show);
+}
+
 void ReportErrorAt(std::string_view text, const std::string& file, int32_t position, bool show) {
-  ReportError(FormatPlacedText(text, file, position), nullptr, show);
+  Deliver(text, platform::SjisToUtf8(FormatPlacedText(text, file, position)), {DescribePlace(file, position)}, show);
 }
 
 void StatusText(std::string_view /*text*/) {}

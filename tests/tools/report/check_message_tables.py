@@ -27,7 +27,7 @@ FORWARDERS = [
     ("src/resources/file_replacement.cpp", r'\bFail\(failure, target, (%s)\)' % LITERAL),
     ("src/resources/project_manager.cpp", r'\bReportProjectFile\(file, (%s)\)' % LITERAL),
     # The problems of a resource list file, reported after its name.
-    ("src/resources/resource_factory.cpp", r'return std::string\((%s)\)' % LITERAL),
+    ("src/resources/resource_factory.cpp", r'(?:return \{|refusal = )(%s)' % LITERAL),
     # Why a file was not read, reported after its name.
     ("src/platform/file_system.cpp", r'return (" %s);' % LITERAL[1:]),
     ("src/app/calibration_window.cpp", r'\bShown\((%s)\)' % LITERAL),

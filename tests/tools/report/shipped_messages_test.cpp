@@ -66,7 +66,11 @@ const std::vector<Sentence>& Sentences() {
        "Ball@3: 参照カウントが負になりました。"},
       {{K("Runtim Error:"), K("Division by zero")}, "Run-time error: Division by zero", "実行時エラー: ゼロで割りました"},
       // Compiling.
-      {{K("Syntax Error"), N("/games/Ball.vorda")}, "Syntax error: /games/Ball.vorda", "構文エラー: /games/Ball.vorda"},
+      {{K("Syntax Error"), N(": "), K("expected "), N("\";\""), K(" or "), K("an operator"), K(" before "), N("\"=\"")},
+       "Syntax Error: expected \";\" or an operator before \"=\"",
+       "構文エラー: 必要なもの: \";\" または 演算子 次の語の前で: \"=\""},
+      {{K("Syntax Error"), N(": "), K("unexpected text"), K(" at the end of the text")},
+       "Syntax Error: unexpected text at the end of the text", "構文エラー: 読めない語です テキストの終わりで"},
       {{N("usr.x(resourcelist)"), K(" is not a Class.")}, "usr.x(resourcelist) is not a class.",
        "usr.x(resourcelist) はクラスではありません。"},
       {{N("Ballz"), K(" is undefined.")}, "Ballz is undefined.", "Ballz は定義されていません。"},

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 namespace vorda::app {
 namespace {
@@ -74,6 +75,14 @@ bool Arguments::Has(std::string_view option) const { return Given(option) != nul
 std::string Arguments::Text(std::string_view option) const {
   const std::string* value = Given(option);
   return value ? *value : std::string();
+}
+
+std::string Arguments::PathFromHere(std::string_view option) const {
+  const std::string* value = Given(option);
+  if (!value || value->empty()) return std::string();
+  std::error_code error;
+  std::filesystem::path absolute = std::filesystem::absolute(*value, error);
+  return error ? *value : absolute.lexically_normal().string();
 }
 
 int64_t Arguments::WholeNumber(std::string_view option, int64_t otherwise) const {

@@ -35,6 +35,10 @@ class Arguments {
   bool Has(std::string_view option) const;
   // The option's value as given; empty when it was not given.
   std::string Text(std::string_view option) const;
+  // The option's value as a file or folder named from the folder the
+  // command was run in: made absolute now, because start-up changes the
+  // current folder. Empty when the option was not given.
+  std::string PathFromHere(std::string_view option) const;
   int64_t WholeNumber(std::string_view option, int64_t otherwise) const;
   double Number(std::string_view option, double otherwise) const;
 

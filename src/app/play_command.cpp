@@ -71,9 +71,9 @@ int ReadPlayOptions(const Arguments& args, PlayOptions& options) {
   options.headless = args.Has("--headless");
   options.design = args.Has("--design");
   options.fullScreen = options.fullScreen || args.Has("--fullscreen");
-  options.screenshot = args.Text("--screenshot");
-  options.windowShot = args.Text("--window-shot");
-  options.soundRecording = args.Text("--record-sound");
+  options.screenshot = args.PathFromHere("--screenshot");
+  options.windowShot = args.PathFromHere("--window-shot");
+  options.soundRecording = args.PathFromHere("--record-sound");
   options.language = args.Text("--lang");
   options.frames = static_cast<long>(args.WholeNumber("--frames", -1));
   if (args.Has("--record-sound") && !options.headless)

@@ -47,7 +47,7 @@ constexpr int32_t kMainStackSize = 256 * 1024;
 bool Start(const Arguments& args) {
   tools::SetEchoToConsole(false);
   std::optional<std::string> kernelFolder = FindKernelFolder(args);
-  if (!kernelFolder || !StartKernelLibrary(*kernelFolder, args.Text("--writable"))) return false;
+  if (!kernelFolder || !StartKernelLibrary(*kernelFolder, args.PathFromHere("--writable"))) return false;
   compiler::SetImplicitSuperclass(Kernel().object);
   return true;
 }

@@ -29,7 +29,7 @@ int RunMml(const Arguments& args) {
   if (args.Operands().size() != 1) return args.UsageError("one FILE.mml to compile");
   if (!args.Has("-o")) return args.UsageError("where to write the music? -o FILE.sdz is missing");
   const std::string& source = args.Operands().front();
-  const std::string output = args.Text("-o");
+  const std::string output = args.PathFromHere("-o");
   std::optional<std::string> text = ReadSourceArgument("sound mml", source);
   if (!text) return kExitFailed;
 
@@ -66,7 +66,7 @@ int RunRender(const Arguments& args) {
   std::string failure;
   const std::string waveTable = (std::filesystem::path(*kernelFolder) / "kernel" / "tones.wdt").string();
   if (!RenderMusicFile(*found, seconds, waveTable, samples, &failure) ||
-      !WriteWavFile(args.Text("-o"), samples, &failure)) {
+      !WriteWavFile(args.PathFromHere("-o"), samples, &failure)) {
     PrintUtf8(stderr, "vorda sound render: " + failure + "\n");
     return kExitFailed;
   }

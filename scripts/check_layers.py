@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """Checks that the code keeps its layers (docs/internals.md, "Layers"):
 every #include "folder/..." in src/ names a layer at or below the including
-file's own, and each layer's CMake library links only layers below it.
-Prints each violation and exits 1 when there is any.
+file's own, and each layer's CMake library links only layers below it; the
+layers that run headless (runtime, compiler, resources) never use the
+devices, only the device layer and the app include SDL, and the compiler
+includes nothing that opens files. Prints each violation and exits 1 when
+there is any.
 
 Usage: check_layers.py REPOSITORY_ROOT
 """
@@ -27,6 +30,15 @@ LAYERS = [
     "midi_player",
 ]
 SEPARATE = {("screen", "sound"), ("sound", "screen")}
+# The layers that run headless never reach the devices, even though the
+# device layer sits below them.
+HEADLESS = ("runtime", "compiler", "resources")
+SEPARATE |= {(layer, "device") for layer in HEADLESS}
+# Only these layers include SDL's headers.
+SDL_USERS = {"device", "app"}
+# Headers through which a layer would read or write files itself: the
+# compiler takes source text and never opens a file.
+FILE_HEADERS = {"compiler": ("platform/file_system.h", "fstream")}
 # Programs of their own that stand beside the app and may use only the
 # layers named here (and themselves); no layer may use them.
 ONLY = {"midi_player": {"platform"}}
@@ -70,6 +82,7 @@ def main() -> int:
     src = root / "src"
     problems = []
     include = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+    any_include = re.compile(r'^\s*#\s*include\s+[<"]([^">]+)[">]', re.M)
     for file in sorted(src.rglob("*")):
         if file.suffix not in (".h", ".cpp"):
             continue
@@ -78,10 +91,16 @@ def main() -> int:
         if user is None:
             problems.append(f"src/{relative}: not inside any layer")
             continue
-        for name in include.findall(file.read_text(errors="replace")):
+        text = file.read_text(errors="replace")
+        for name in include.findall(text):
             used = layer_of(name)
             if used is not None and not may_use(user, used):
                 problems.append(f"src/{relative}: {user} includes {name} from {used}")
+        for name in any_include.findall(text):
+            if name.startswith("SDL") and user not in SDL_USERS:
+                problems.append(f"src/{relative}: {user} includes {name}: only {sorted(SDL_USERS)} use SDL")
+            if name in FILE_HEADERS.get(user, ()):
+                problems.append(f"src/{relative}: {user} includes {name}: it reads no files")
 
     link = re.compile(r"target_link_libraries\(\s*(\S+)\s+(?:PUBLIC|PRIVATE|INTERFACE)?([^)]*)\)", re.S)
     by_target = {target: layer for layer, target in TARGETS.items()}

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "compiler/page_fixture.h"
+#include "resources/page_fixture.h"
 #include "resources/page_reconstruction.h"
 #include "runtime/runtime_error.h"
 

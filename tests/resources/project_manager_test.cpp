@@ -7,7 +7,7 @@
 
 #include <set>
 
-#include "compiler/page_fixture.h"
+#include "resources/page_fixture.h"
 #include "platform/file_system.h"
 #include "resources/custom_resource.h"
 

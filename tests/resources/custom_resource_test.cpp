@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "compiler/page_fixture.h"
+#include "resources/page_fixture.h"
 
 namespace vorda::test {
 namespace {

@@ -235,17 +235,18 @@ bool WriteNewPage(const std::string& nativePath) {
 void OpenPage(const std::string& path, bool design) {
   std::string native = ToNativePath(path);
   if (!platform::FindPathIgnoringCase(native)) WriteNewPage(native);
+  // A page to run is loaded once, as it starts.
+  if (!design) {
+    RunPage(path);
+    return;
+  }
   try {
     LoadPage(path);
   } catch (const std::exception& error) {
     tools::ReportError(error.what(), nullptr, true);
     return;
   }
-  if (design) {
-    StartDesign();
-    return;
-  }
-  ReloadPage();
+  StartDesign();
 }
 
 }  // namespace vorda

@@ -49,8 +49,8 @@ void ServicePageRequest();
 // Whether a script asked for a page switch that is not done yet.
 bool PageRequestPending();
 // The open command (also start-up's last step): a file that does not exist
-// is first written as a new, empty page; then it is loaded, and loaded again
-// as it starts in execute mode (or in design mode when `design`).
+// is first written as a new, empty page; then it is loaded once and started
+// in execute mode (or in design mode when `design`).
 void OpenPage(const std::string& path, bool design);
 
 // Writes the seven lines of a new, empty page; answers whether written.

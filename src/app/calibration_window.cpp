@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/text_encoding.h"
+#include "app/ui_text.h"
 #include "sound/sound_manager.h"
 #include "tools/report/messages.h"
 
@@ -15,7 +15,7 @@ namespace {
 constexpr int32_t kSignalWidth = 700;
 
 // A built-in text as the window shows it: translated, in UTF-8.
-std::string Shown(const char* utf8) { return platform::SjisToUtf8(tools::Translate(tools::Native(utf8))); }
+std::string Shown(const char* utf8) { return UiText(tools::Native(utf8)); }
 
 void Calibrate(int32_t width, int32_t offset) {
   if (TSondrel* component = SoundComponent()) component->Calibrate(width, offset);

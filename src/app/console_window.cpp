@@ -7,11 +7,6 @@
 #include "app/ui_text.h"
 
 namespace vorda::app {
-namespace {
-
-const ImVec4 kErrorColour(0.80f, 0.05f, 0.05f, 1.0f);
-
-}  // namespace
 
 void ConsoleWindow::Draw() {
   if (!visible_) return;

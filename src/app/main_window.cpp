@@ -128,7 +128,7 @@ const std::vector<Menu>& Menus() {
 // A caption as ImGui shows it: translated, in UTF-8, without the "&" that
 // marks the access key ("Cut(&X)" shows "Cut(X)").
 std::string Caption(const char* english) {
-  std::string text = platform::SjisToUtf8(tools::Translate(english));
+  std::string text = UiText(english);
   std::string shown;
   for (size_t i = 0; i < text.size(); ++i)
     if (text[i] != '&') shown += text[i];
@@ -347,7 +347,7 @@ void MainWindow::DrawErrorCount() {
   float width = ImGui::CalcTextSize(label.c_str()).x + ImGui::GetStyle().FramePadding.x * 2;
   ImGui::SameLine(ImGui::GetWindowContentRegionMax().x - width);
   ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1, 1, 1, 1));
-  ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(0.80f, 0.05f, 0.05f, 1));
+  ImGui::PushStyleColor(ImGuiCol_Button, kErrorColour);
   ImGui::PushStyleColor(ImGuiCol_ButtonHovered, ImVec4(0.95f, 0.20f, 0.20f, 1));
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(ImGui::GetStyle().FramePadding.x, 0));
   if (ImGui::SmallButton(label.c_str())) console_.Show();

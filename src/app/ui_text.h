@@ -1,7 +1,9 @@
 // A kernel text as the player's windows show it: translated through the
 // message table, then turned from the kernel's Shift-JIS into the UTF-8
-// that Dear ImGui draws.
+// that Dear ImGui draws; and the red that errors are shown in.
 #pragma once
+
+#include <imgui.h>
 
 #include <string>
 #include <string_view>
@@ -14,5 +16,8 @@ namespace vorda::app {
 inline std::string UiText(std::string_view english) {
   return platform::SjisToUtf8(tools::Translate(english));
 }
+
+// Errors in the console and the status bar's error count.
+inline const ImVec4 kErrorColour(0.80f, 0.05f, 0.05f, 1.0f);
 
 }  // namespace vorda::app

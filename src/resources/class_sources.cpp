@@ -29,6 +29,16 @@ platform::FileContent ReadClassSource(const TRTTI& cls, std::string& nativePath)
   return content;
 }
 
+// Why a class has no source text, told with the class (for a list of
+// errors) or with its file (for a report). A class tag without "src" (a
+// page cut inside the tag) names no file.
+std::string UnreadableSourceText(const TRTTI& cls, platform::ReadFailure failure, bool withClass) {
+  if (cls.sourcePath.empty())
+    return tools::Translate("Class ") + "\"" + cls.name + "\"" + tools::Translate(" names no source file.");
+  std::string why = tools::Translate(platform::ReadFailureText(failure));
+  return withClass ? tools::Translate("the source of class ") + cls.name + why : cls.sourcePath + why;
+}
+
 }  // namespace
 
 void CompileClassFromSource(TRTTI& cls, std::vector<PlacedError>* errors) {
@@ -36,15 +46,10 @@ void CompileClassFromSource(TRTTI& cls, std::vector<PlacedError>* errors) {
   platform::FileContent source = ReadClassSource(cls, nativePath);
   if (!source.text) {
     cls.failed = true;
-    std::string failure = tools::Translate(platform::ReadFailureText(source.failure));
-    std::string text = tools::Translate("the source of class ") + cls.name + failure;
-    // A class tag without "src" (a page cut inside the tag) names no file.
-    if (cls.sourcePath.empty())
-      text = tools::Translate("Class ") + "\"" + cls.name + "\"" + tools::Translate(" names no source file.");
     if (errors)
-      errors->push_back({cls.sourcePath, -1, text});
+      errors->push_back({cls.sourcePath, -1, UnreadableSourceText(cls, source.failure, true)});
     else
-      tools::ReportError(cls.sourcePath.empty() ? text : cls.sourcePath + failure, nullptr, true);
+      tools::ReportError(UnreadableSourceText(cls, source.failure, false), nullptr, true);
     return;
   }
   cls.sourceStamp = compiler::HashSourceText(*source.text);
@@ -72,7 +77,7 @@ bool CheckClassSource(const TRTTI& cls) {
   std::string nativePath;
   platform::FileContent source = ReadClassSource(cls, nativePath);
   if (!source.text) {
-    tools::ReportError(cls.sourcePath + tools::Translate(platform::ReadFailureText(source.failure)), nullptr, true);
+    tools::ReportError(UnreadableSourceText(cls, source.failure, false), nullptr, true);
     return false;
   }
   TRTTI trial(cls.name);

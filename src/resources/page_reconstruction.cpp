@@ -90,10 +90,9 @@ std::string HashStatement() {
   return "$_hashCode=getPageHashCode()-(" + std::to_string(static_cast<int32_t>(PageHash(CurrentPagePath()))) + ");";
 }
 
-// The script of the current page, built from the page's generators, with
-// the origin of each statement.
 // The script of `page` (the current page's resources, or a page read on
-// the side); nothing but the first statements when there is no page.
+// the side), built from its generators and saved globals, with the origin
+// of each statement; only the first statements when there is no page.
 std::unique_ptr<TGenIterator> BuildPageScript(TResource* page) {
   auto iterator = std::make_unique<TGenIterator>();
   iterator->Collect(HashStatement(), std::nullopt);

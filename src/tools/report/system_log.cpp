@@ -69,22 +69,8 @@ void WriteLine(std::string_view text, bool toConsole) {
     if (State().sink.printed) State().sink.printed(utf8);
     return;
   }
-  std::fwrite(utf8.data(), 1, utf8.size(), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
+  WriteStandardLine(stdout, utf8);
 }
-
-}  // namespace
-
-void PrintLine(std::string_view text) { WriteLine(text, State().echo); }
-
-void PrintLine(std::string_view text, const TTraceList& /*trace*/) {
-  // The trace of a printed line is for the debugger's console, which does
-  // not exist yet.
-  WriteLine(text, true);
-}
-
-namespace {
 
 // Hands a report to the log file and the sink (or standard error).
 // `places` are the places it names, as file:line:column (Shift-JIS).
@@ -103,12 +89,24 @@ void Deliver(std::string_view message, const std::string& report, const std::vec
     }
     return;
   }
-  std::fwrite(report.data(), 1, report.size(), stderr);
-  std::fputc('\n', stderr);
-  std::fflush(stderr);
+  WriteStandardLine(stderr, report);
 }
 
 }  // namespace
+
+void WriteStandardLine(std::FILE* stream, std::string_view utf8) {
+  std::fwrite(utf8.data(), 1, utf8.size(), stream);
+  std::fputc('\n', stream);
+  std::fflush(stream);
+}
+
+void PrintLine(std::string_view text) { WriteLine(text, State().echo); }
+
+void PrintLine(std::string_view text, const TTraceList& /*trace*/) {
+  // The console shows a printed line without its trace; the trace is kept
+  // in the interface for the debugger.
+  WriteLine(text, true);
+}
 
 void ReportError(std::string_view text, const TTraceList* trace, bool show) {
   std::vector<std::string> places;

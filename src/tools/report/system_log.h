@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -64,6 +65,10 @@ struct LogSink {
 };
 void SetLogSink(LogSink sink);
 void ResetLogSink();
+
+// What the default sink does with a line (a report is one line or more):
+// writes it to the stream with a line end and flushes.
+void WriteStandardLine(std::FILE* stream, std::string_view utf8);
 
 // The keep-alive steps run on every printed line and report.
 void SetKeepAlive(std::function<void()> keepAlive);

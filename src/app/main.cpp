@@ -10,6 +10,7 @@
 #include "app/command_line.h"
 #include "app/commands.h"
 #include "app/help.h"
+#include "kernel/kernel.h"
 #include "platform/heap_policy.h"
 
 namespace {
@@ -61,5 +62,7 @@ int main(int argc, char** argv) {
                  args[0]);
     return kExitUsage;
   }
+  // Every command runs in a kernel of its own.
+  vorda::Kernel kernel;
   return RunCommand(*command, std::string(first), args.subspan(1));
 }

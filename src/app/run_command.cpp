@@ -48,7 +48,7 @@ bool Start(const Arguments& args) {
   tools::SetEchoToConsole(false);
   std::optional<std::string> kernelFolder = FindKernelFolder(args);
   if (!kernelFolder || !StartKernelLibrary(*kernelFolder, args.PathFromHere("--writable"))) return false;
-  compiler::SetImplicitSuperclass(Kernel().object);
+  compiler::SetImplicitSuperclass(CoreClasses().object);
   return true;
 }
 

@@ -3,8 +3,10 @@
 #include <memory>
 
 #include "compiler/compile_context.h"
+#include "compiler/evaluation_context.h"
 #include "compiler/parse_nodes.h"
 #include "compiler/source_parse.h"
+#include "platform/active_context.h"
 #include "runtime/classes/class_record.h"
 #include "runtime/globals.h"
 #include "runtime/interpreter.h"
@@ -18,17 +20,11 @@
 namespace vorda::compiler {
 namespace {
 
-int g_evaluations = 0;
-TRTTI* g_implicitSuperclass = nullptr;
+EvaluationContext& Evaluations() { return ActiveContext<EvaluationContext>::Get(); }
 
 // Evaluation classes whose instance something still refers to after the
-// run (a process made on it, a global it was stored in): freeing such a
-// class would leave those references pointing at freed memory, so it stays
-// for the rest of the run.
-std::vector<std::unique_ptr<TRTTI>>& KeptEvaluationClasses() {
-  static std::vector<std::unique_ptr<TRTTI>> kept;
-  return kept;
-}
+// run (a process made on it, a global it was stored in).
+std::vector<std::unique_ptr<TRTTI>>& KeptEvaluationClasses() { return Evaluations().keptClasses; }
 
 std::string RelativeToBase(const std::string& path) {
   return Services().relativeToBase ? Services().relativeToBase(path) : path;
@@ -52,7 +48,7 @@ bool CompileSource(TRTTI& cls, std::string_view source, bool report, const std::
   context.root = RootResource();
   context.cls = &cls;
   context.sourceStart = source.data();
-  context.implicitSuperclass = g_implicitSuperclass;
+  context.implicitSuperclass = Evaluations().implicitSuperclass;
   cls.failed = false;
   try {
     static_cast<TResList&>(*parsed.tree).Compile(context);
@@ -82,7 +78,7 @@ bool CompileClassText(TRTTI& cls, std::string_view source, bool report, CompileE
 }
 
 int EvaluateText(std::string_view text, bool report) {
-  auto cls = std::make_unique<TRTTI>("eval" + std::to_string(g_evaluations++));
+  auto cls = std::make_unique<TRTTI>("eval" + std::to_string(Evaluations().evaluations++));
   // The text is shown in reports as "<eval>", with lines and columns.
   const std::string name = "<eval>";
   tools::ScopedSourceText readable(name, text);
@@ -111,9 +107,9 @@ int RunClassBodyOnce(std::unique_ptr<TRTTI> cls) {
   return result;
 }
 
-int EvaluationCounter() { return g_evaluations; }
+int EvaluationCounter() { return Evaluations().evaluations; }
 
-void SetImplicitSuperclass(TRTTI* cls) { g_implicitSuperclass = cls; }
+void SetImplicitSuperclass(TRTTI* cls) { Evaluations().implicitSuperclass = cls; }
 
 TMultiEvaluator::TMultiEvaluator() : lines_{"extends Object; $_exec_checkPoint=-1;"} {}
 

@@ -1,17 +1,14 @@
 #include "device/input_source.h"
 
+#include "platform/active_context.h"
+
 namespace vorda::device {
-namespace {
-
-InputSource* g_current = nullptr;
-
-}  // namespace
 
 InputSource& CurrentInputSource() {
-  static NullInputSource none;
-  return g_current ? *g_current : none;
+  InputContext& context = ActiveContext<InputContext>::Get();
+  return context.current ? *context.current : context.none;
 }
 
-void SetCurrentInputSource(InputSource* source) { g_current = source; }
+void SetCurrentInputSource(InputSource* source) { ActiveContext<InputContext>::Get().current = source; }
 
 }  // namespace vorda::device

@@ -49,7 +49,14 @@ class NullInputSource final : public InputSource {
   int32_t cursorY_ = 0;
 };
 
-// The program's current source (the null one until another is set).
+// Where a kernel reads its input: the device layer's part of the kernel.
+struct InputContext {
+  static constexpr const char* kName = "input";
+  InputSource* current = nullptr;  // nullptr: `none`
+  NullInputSource none;
+};
+
+// The active kernel's source (the null one until another is set).
 InputSource& CurrentInputSource();
 void SetCurrentInputSource(InputSource* source);
 

@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "screen/game_window.h"
 #include "kernel/collection.h"
+#include "kernel/kernel.h"
 #include "kernel/pages.h"
 #include "resources/system_natives.h"
 #include "runtime/globals.h"
@@ -18,16 +19,17 @@
 namespace vorda {
 namespace {
 
-FrameLoop* g_current = nullptr;
-
 // While the program is not the active one, each running call sleeps this long.
 constexpr int32_t kInactiveSleepMs = 100;
 constexpr int32_t kCalibrationSleepMs = 16;
 
 }  // namespace
 
-FrameLoop* CurrentFrameLoop() { return g_current; }
-void SetCurrentFrameLoop(FrameLoop* loop) { g_current = loop; }
+FrameLoop* CurrentFrameLoop() {
+  Kernel* kernel = ActiveContext<Kernel>::Find();
+  return kernel ? kernel->frameLoop : nullptr;
+}
+void SetCurrentFrameLoop(FrameLoop* loop) { ActiveKernel().frameLoop = loop; }
 
 FrameLoop::FrameLoop(Clock& clock, GameWindow& window)
     : clock_(clock), window_(window), lastFrameTime_(clock.NowMs()) {}

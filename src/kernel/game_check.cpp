@@ -72,7 +72,7 @@ void GameCheck::CheckPage(const std::string& page) {
 
 void GameCheck::CheckClassSource(const std::string& file) {
   // As `vorda run` compiles a file: "extends" may be left out.
-  compiler::SetImplicitSuperclass(Kernel().object);
+  compiler::SetImplicitSuperclass(CoreClasses().object);
   auto* program = new TResourceList();
   program->name = "program";
   RootResource()->Add(program);

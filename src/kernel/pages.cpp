@@ -22,6 +22,7 @@
 #include "runtime/classes/class_record.h"
 #include "runtime/globals.h"
 #include "runtime/interpreter.h"
+#include "kernel/kernel.h"
 #include "runtime/objects.h"
 #include "runtime/process.h"
 #include "runtime/runtime_error.h"
@@ -31,9 +32,6 @@
 
 namespace vorda {
 namespace {
-
-HeadlessWindow g_headless;
-GameWindow* g_window = &g_headless;
 
 void FreeRootProcess() {
   PageRunState& state = PageRun();
@@ -80,16 +78,16 @@ void WarnCutShort(const std::string& path) {
 
 }  // namespace
 
-PageRunState& PageRun() {
-  static PageRunState state;
-  return state;
-}
+PageRunState& PageRun() { return ActiveKernel().pageRun; }
 
-void SetPageWindow(GameWindow* window) { g_window = window ? window : &g_headless; }
+void SetPageWindow(GameWindow* window) {
+  Kernel& kernel = ActiveKernel();
+  kernel.window = window ? window : &kernel.headless;
+}
 
 int32_t LoadPage(const std::string& requested) {
   PageRunState& state = PageRun();
-  g_window->ShowBusy(true);
+  ActiveKernel().window->ShowBusy(true);
   std::string path = Resolve(requested, BaseDirectory());
   if (path.empty()) path = requested;
   if (!platform::FindPathIgnoringCase(ToNativePath(path))) {
@@ -156,13 +154,13 @@ int32_t LoadPage(const std::string& requested) {
 
   int32_t patterns = LoadPagePatterns();
   DeclareScreenGlobals();
-  g_window->Show();
+  ActiveKernel().window->Show();
   if (state.pageReady) state.noPageRunning = false;
   return patterns;
 }
 
 void ResetRun() {
-  g_window->FreeSprites();
+  ActiveKernel().window->FreeSprites();
   FreeRootProcess();
   CollectAfterPageRun();
 }
@@ -174,7 +172,7 @@ void ResetAll() {
 
 void RunPage(const std::string& path) {
   ClearLastReportedMessage();
-  g_window->SetFollowWindowSize(false);
+  ActiveKernel().window->SetFollowWindowSize(false);
   try {
     tools::PrintLine("---LoadPage--");
     LoadPage(path);
@@ -186,7 +184,7 @@ void RunPage(const std::string& path) {
   } catch (const std::exception& error) {
     tools::ReportError(error.what(), nullptr, true);
   }
-  g_window->ShowBusy(false);
+  ActiveKernel().window->ShowBusy(false);
 }
 
 void ReloadPage() {
@@ -196,12 +194,12 @@ void ReloadPage() {
 }
 
 void StartDesign() {
-  g_window->ShowBusy(false);
+  ActiveKernel().window->ShowBusy(false);
   ResetRun();
   try {
     if (StartRoot("design")) {
       PageRun().designMode = true;
-      g_window->SetFollowWindowSize(true);
+      ActiveKernel().window->SetFollowWindowSize(true);
     }
   } catch (const std::exception& error) {
     tools::ReportError(error.what(), nullptr, true);

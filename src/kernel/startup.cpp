@@ -10,6 +10,7 @@
 #include "compiler/source_evaluation.h"
 #include "kernel/collection.h"
 #include "kernel/frame_loop.h"
+#include "kernel/kernel.h"
 #include "kernel/language.h"
 #include "screen/game_window.h"
 #include "kernel/native_registration.h"
@@ -41,9 +42,8 @@
 namespace vorda {
 namespace {
 
-// Freed only by StopKernel: a program may simply end with the tree alive.
-TResource* g_root = nullptr;
-StartupState g_state;
+TResource*& Tree() { return ActiveKernel().tree; }
+StartupState& State() { return ActiveKernel().startup; }
 // Taken while the program's globals are set up, just before main: the
 // start of the time to "Ready" (loading the program and its libraries
 // comes before it and is not counted).
@@ -87,8 +87,8 @@ void SetScreenHooks(GameWindow& window) {
   auto* screen = dynamic_cast<MainScreen*>(&window);
   if (!screen) return;
   ScreenHooks hooks;
-  hooks.kernelReady = [] { return g_state.kernelReady; };
-  hooks.booting = [] { return g_state.booting; };
+  hooks.kernelReady = [] { return State().kernelReady; };
+  hooks.booting = [] { return State().booting; };
   hooks.noPageRunning = [] { return PageRun().noPageRunning; };
   hooks.designMode = [] { return PageRun().designMode; };
   hooks.runIdleCall = [] {
@@ -104,9 +104,9 @@ void SetInputHooks() { CurrentInputHooks().designMode = [] { return PageRun().de
 // hash over them.
 void EnumerateKernelFiles() {
   TPageFileEnum files;
-  g_root->ForEach(files);
-  g_state.kernelFiles = files.Files();
-  g_state.kernelHash = HashOfFiles(g_state.kernelFiles);
+  Tree()->ForEach(files);
+  State().kernelFiles = files.Files();
+  State().kernelHash = HashOfFiles(State().kernelFiles);
 }
 
 // The system start (step 9 to 16).
@@ -129,29 +129,29 @@ bool SystemStart() {
   InstallCompiler();
   RegisterPatternTag();
   try {
-    g_root = LoadResourceFile(folder + "\\kernel\\resource.vordares");
+    Tree() = LoadResourceFile(folder + "\\kernel\\resource.vordares");
   } catch (const EInOutError&) {
     return false;  // the loader has shown the message
   }
-  if (!g_root) {
+  if (!Tree()) {
     tools::ReportError(folder + "\\kernel\\resource.vordares" + tools::Translate(" is not found."), nullptr, true);
     return false;
   }
-  SetRootResource(g_root);
-  Kernel() = KernelClasses{FindClass("classes.lang.Object"), FindClass("classes.lang.String"),
+  SetRootResource(Tree());
+  CoreClasses() = KernelClasses{FindClass("classes.lang.Object"), FindClass("classes.lang.String"),
                            FindClass("classes.lang.Array"), -1};
 
   Say("Compiling Kernel Resources..");
   try {
-    g_root->Initialize();
+    Tree()->Initialize();
   } catch (const ERuntimeError& error) {
     tools::ReportError(error.what(), nullptr, true);
     return false;
   }
   Say("Setting Native Interfaces..");
-  if (TRTTI* array = Kernel().array) {
+  if (TRTTI* array = CoreClasses().array) {
     int32_t hint = 0;
-    Kernel().arrayListIndex = array->Members().FindSymbol(Intern("_x"), hint);
+    CoreClasses().arrayListIndex = array->Members().FindSymbol(Intern("_x"), hint);
   }
   try {
     RegisterAllNatives();
@@ -166,7 +166,7 @@ bool SystemStart() {
   // libraries are not loaded by this kernel yet, and an empty or missing
   // list needs nothing.
   Say("Ready");
-  g_state.millisecondsToReady =
+  State().millisecondsToReady =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_programStart).count();
   return true;
 }
@@ -214,8 +214,8 @@ void FinishSoundStart() {
 void ChoosePage() {
   TPrjManager& projects = TPrjManager::Instance();
   std::string help = projects.GetParam("helpfile");
-  g_state.helpFile = help.find("http://") != std::string::npos ? help : Resolve(help, ProgramFolder());
-  if (!g_state.pageToOpen.empty()) return;
+  State().helpFile = help.find("http://") != std::string::npos ? help : Resolve(help, ProgramFolder());
+  if (!State().pageToOpen.empty()) return;
   std::string mainPage = projects.GetParam("mainPage");
   TResourceList* pages = projects.PagesList();
   if (!pages) return;
@@ -228,12 +228,12 @@ void ChoosePage() {
   // The entry's file is named relative to the project's folder (for the
   // user project, "Usr" in the program folder).
   std::string projectFolder = ParentDir(projects.ProjectFilePath());
-  if (page && !page->sourcePath.empty()) g_state.pageToOpen = Resolve(page->sourcePath, projectFolder);
+  if (page && !page->sourcePath.empty()) State().pageToOpen = Resolve(page->sourcePath, projectFolder);
 }
 
 }  // namespace
 
-const StartupState& Startup() { return g_state; }
+const StartupState& Startup() { return State(); }
 
 bool StartKernelLibrary(const std::string& nativeProgramFolder, const std::string& writableFolder) {
   TakeProgramFolder(nativeProgramFolder, writableFolder);
@@ -251,8 +251,8 @@ bool StartKernel(const StartupOptions& options, GameWindow& window, FrameLoop& l
   SetProjectHooks();
   SetScreenHooks(window);
   SetInputHooks();
-  g_state = StartupState{};
-  g_state.booting = true;
+  State() = StartupState{};
+  State().booting = true;
   // 4 and 5.
   TakeProgramFolder(options.programFolder, options.writableFolder);
   PageRun().noPageRunning = true;
@@ -261,7 +261,7 @@ bool StartKernel(const StartupOptions& options, GameWindow& window, FrameLoop& l
   ApplyCollectionSetting();
   // 6: a page named on the command line that exists.
   if (!options.pageArgument.empty() && platform::FindPathIgnoringCase(options.pageArgument))
-    g_state.pageToOpen = ToKernelPath(options.pageArgument);
+    State().pageToOpen = ToKernelPath(options.pageArgument);
   // 7: the current directory becomes the program folder; the synthesizer
   // and its wave table; the sound manager starts the MIDI player.
   if (chdir(options.programFolder.c_str()) != 0) {
@@ -283,11 +283,11 @@ bool StartKernel(const StartupOptions& options, GameWindow& window, FrameLoop& l
   SetGlobal("$_emChar", TValue::Int(1));
   SetGlobal("$_editMode", TValue::Int(1));
   // 21.
-  g_state.booting = false;
-  g_state.kernelReady = true;
+  State().booting = false;
+  State().kernelReady = true;
   window.LayOut();
   // 22.
-  if (!g_state.pageToOpen.empty()) OpenPage(g_state.pageToOpen, options.design);
+  if (!State().pageToOpen.empty()) OpenPage(State().pageToOpen, options.design);
   // 23: the caption, what scripts read about the window, the frame loop.
   std::string caption = projects.GetParam("title") + projects.GetParam("version");
   window.SetCaption(caption.empty() ? "Vorda System" : caption);
@@ -300,11 +300,11 @@ bool StartKernel(const StartupOptions& options, GameWindow& window, FrameLoop& l
 }
 
 void StopKernel() {
-  if (g_root) g_root->ReleaseValues();
+  if (Tree()) Tree()->ReleaseValues();
   SetRootResource(nullptr);
-  delete g_root;
-  g_root = nullptr;
-  Kernel() = KernelClasses{};
+  delete Tree();
+  Tree() = nullptr;
+  CoreClasses() = KernelClasses{};
 }
 
 }  // namespace vorda

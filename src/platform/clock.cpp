@@ -3,12 +3,9 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/active_context.h"
+
 namespace vorda {
-namespace {
-
-Clock* g_current = nullptr;
-
-}  // namespace
 
 double RealClock::NowMs() {
   using namespace std::chrono;
@@ -23,10 +20,11 @@ void RealClock::Sleep(int32_t ms) {
 }
 
 Clock& CurrentClock() {
-  static RealClock real;
-  return g_current ? *g_current : real;
+  static RealClock real;  // stateless: the machine's clock
+  ClockContext* context = ActiveContext<ClockContext>::Find();
+  return context && context->current ? *context->current : real;
 }
 
-void SetCurrentClock(Clock* clock) { g_current = clock; }
+void SetCurrentClock(Clock* clock) { ActiveContext<ClockContext>::Get().current = clock; }
 
 }  // namespace vorda

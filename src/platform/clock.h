@@ -5,7 +5,7 @@
 //                 call, by exactly one frame interval, and sleeping takes no
 //                 time; so a headless run is the same on every machine and
 //                 runs as fast as the machine allows.
-// The program has one current clock (the real one until another is set).
+// Each kernel has a current clock (the real one until another is set).
 #pragma once
 
 #include <cstdint>
@@ -39,10 +39,16 @@ class VirtualClock final : public Clock {
   double now_ = 0;
 };
 
-// The program's current clock.
+// The clock a kernel runs on: the platform layer's part of the kernel.
+struct ClockContext {
+  static constexpr const char* kName = "clock";
+  Clock* current = nullptr;  // nullptr: the real clock
+};
+
+// The active kernel's clock (the real clock when no kernel is active).
 Clock& CurrentClock();
-// Makes `clock` the current one (nullptr: the real clock again). The caller
-// keeps it alive while it is current.
+// Makes `clock` the active kernel's (nullptr: the real clock again). The
+// caller keeps it alive while it is current.
 void SetCurrentClock(Clock* clock);
 
 }  // namespace vorda

@@ -1,5 +1,7 @@
 #include "resources/class_file_cache.h"
 
+#include "resources/resources_context.h"
+
 #include <sys/stat.h>
 
 #include "compiler/class_file.h"
@@ -30,7 +32,9 @@ std::string ClassFileName(const TRTTI& cls) {
 // The temporary folder, made and resolved once for each writable folder:
 // start-up looks for a class file for every class of the library.
 const std::string& NativeTempFolder() {
-  static std::string writable, native;
+  ResourcesContext& resources = Resources();
+  std::string& writable = resources.tempFolderOf;
+  std::string& native = resources.nativeTempFolder;
   if (native.empty() || writable != WritableFolder()) {
     writable = WritableFolder();
     native = ToNativePath(TempFolder());
@@ -40,10 +44,7 @@ const std::string& NativeTempFolder() {
 
 }  // namespace
 
-bool& ClassFilesEnabled() {
-  static bool enabled = true;
-  return enabled;
-}
+bool& ClassFilesEnabled() { return Resources().classFilesEnabled; }
 
 std::string ClassFilePath(const TRTTI& cls) { return NativeTempFolder() + "/" + ClassFileName(cls); }
 

@@ -1,5 +1,7 @@
 #include "resources/generator.h"
 
+#include "resources/resources_context.h"
+
 #include "resources/paths.h"
 #include "resources/regexp.h"
 #include "resources/resource_factory.h"
@@ -17,10 +19,7 @@ namespace vorda {
 namespace {
 
 // Tells "const_" and "inst_" attributes from the others.
-TBRegExp& AttributeMatcher() {
-  static TBRegExp matcher;
-  return matcher;
-}
+TBRegExp& AttributeMatcher() { return Resources().attributeMatcher; }
 
 const GeneratorEntry* FindEntry(const std::vector<GeneratorEntry>& entries, const std::string& entryName) {
   for (const GeneratorEntry& entry : entries)

@@ -5,11 +5,12 @@
 #include "runtime/natives/random_generator.h"
 #include "tools/report/source_position.h"
 #include "tools/report/system_log.h"
+#include "resources/resources_context.h"
 
 namespace vorda {
 namespace {
 
-std::string g_currentPage;
+std::string& CurrentPage() { return Resources().currentPage; }
 
 bool EndsWith(const std::string& text, std::string_view suffix) {
   return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
@@ -30,8 +31,8 @@ class KeepGeneratorState {
 
 }  // namespace
 
-const std::string& CurrentPagePath() { return g_currentPage; }
-void SetCurrentPagePath(const std::string& kernelPath) { g_currentPage = kernelPath; }
+const std::string& CurrentPagePath() { return CurrentPage(); }
+void SetCurrentPagePath(const std::string& kernelPath) { CurrentPage() = kernelPath; }
 
 void TPageFileEnum::Visit(TResource* resource) {
   const std::string& path = resource->sourcePath;

@@ -1,5 +1,7 @@
 // Kernel path operations on plain strings, and where they meet the file system.
 #include "resources/paths.h"
+
+#include "resources/resources_context.h"
 #include "platform/ascii_case.h"
 
 #include <algorithm>
@@ -35,16 +37,7 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
   return text;
 }
 
-struct Folders {
-  std::optional<std::string> program;
-  std::optional<std::string> base;
-  std::optional<std::string> writable;
-};
-
-Folders& Globals() {
-  static Folders folders;
-  return folders;
-}
+ResourceFolders& Folders() { return Resources().folders; }
 
 }  // namespace
 
@@ -164,26 +157,26 @@ std::string ToKernelPath(const std::string& nativePath) {
 }
 
 const std::string& ProgramFolder() {
-  std::optional<std::string>& program = Globals().program;
+  std::optional<std::string>& program = Folders().program;
   if (!program) program = StripSlash(ToKernelPath(platform::ProgramDirectory()));
   return *program;
 }
 
-void SetProgramFolder(const std::string& kernelPath) { Globals().program = kernelPath; }
+void SetProgramFolder(const std::string& kernelPath) { Folders().program = kernelPath; }
 
 const std::string& BaseDirectory() {
-  const std::optional<std::string>& base = Globals().base;
+  const std::optional<std::string>& base = Folders().base;
   return base ? *base : ProgramFolder();
 }
 
-void SetBaseDirectory(const std::string& kernelPath) { Globals().base = kernelPath; }
+void SetBaseDirectory(const std::string& kernelPath) { Folders().base = kernelPath; }
 
 const std::string& WritableFolder() {
-  const std::optional<std::string>& writable = Globals().writable;
+  const std::optional<std::string>& writable = Folders().writable;
   return writable ? *writable : ProgramFolder();
 }
 
-void SetWritableFolder(const std::string& kernelPath) { Globals().writable = kernelPath; }
+void SetWritableFolder(const std::string& kernelPath) { Folders().writable = kernelPath; }
 
 std::string TempFolder() {
   std::string folder = Resolve("Temp", WritableFolder());

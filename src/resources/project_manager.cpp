@@ -1,5 +1,7 @@
 #include "resources/project_manager.h"
 
+#include "resources/resources_context.h"
+
 #include <charconv>
 #include <chrono>
 #include <filesystem>
@@ -86,10 +88,7 @@ bool IsPageEntry(TResource* resource) {
 
 }  // namespace
 
-TPrjManager& TPrjManager::Instance() {
-  static TPrjManager manager;
-  return manager;
-}
+TPrjManager& TPrjManager::Instance() { return Resources().projects; }
 
 bool TPrjManager::OpenProject(const std::string& path) {
   std::string file = Resolve(path, ProcessDirectory());

@@ -1,4 +1,4 @@
-// The project manager (`TPrjManager`, one for the whole run). A project is a
+// The project manager (`TPrjManager`, one for each kernel). A project is a
 // folder of page files with one project file, "default.vordaprj", opened
 // into the resource tree as "project": its pages ("project.pages", one
 // "page" entry per page file), its parameters ("project.params": title,
@@ -95,6 +95,7 @@ class TPrjManager {
   uint32_t ProjectHash() const { return projectHash_; }
 
  private:
+  friend struct ResourcesContext;
   TPrjManager() = default;
 
   void ApplySwitch(const std::string& name, const std::string& value);

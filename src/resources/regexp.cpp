@@ -1,6 +1,8 @@
 // Perl-style expressions on PCRE2 (8-bit code units, no UTF: texts are bytes).
 #include "resources/regexp.h"
 
+#include "resources/resources_context.h"
+
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
@@ -334,14 +336,8 @@ bool TBRegExp2::Split(std::string_view expression, std::string_view text, int li
   return false;
 }
 
-TBRegExp& SharedRegExp() {
-  static TBRegExp instance;
-  return instance;
-}
+TBRegExp& SharedRegExp() { return Resources().sharedRegExp; }
 
-TBRegExp2& SharedPathRegExp() {
-  static TBRegExp2 instance;
-  return instance;
-}
+TBRegExp2& SharedPathRegExp() { return Resources().sharedPathRegExp; }
 
 }  // namespace vorda

@@ -13,15 +13,13 @@
 #include "resources/tag_reader.h"
 #include "runtime/classes/class_record.h"
 #include "tools/report/messages.h"
+#include "resources/resources_context.h"
 #include "tools/report/system_log.h"
 
 namespace vorda {
 namespace {
 
-std::map<std::string, TagMaker>& Makers() {
-  static std::map<std::string, TagMaker> makers;
-  return makers;
-}
+std::map<std::string, TagMaker>& Makers() { return Resources().tagMakers; }
 
 TResource* MakeList(const TSGML& node, const std::string& base) {
   auto* list = new TResourceList();
@@ -44,12 +42,12 @@ std::string FolderOfFile(const std::string& path) { return ParentDir(path); }
 
 // The resource file being loaded (kernel path), or "" for tag texts the
 // kernel builds itself.
-std::string g_loadingFile;
+std::string& LoadingFile() { return Resources().loadingFile; }
 
 class LoadingFileScope {
  public:
-  explicit LoadingFileScope(const std::string& file) : saved_(g_loadingFile) { g_loadingFile = file; }
-  ~LoadingFileScope() { g_loadingFile = saved_; }
+  explicit LoadingFileScope(const std::string& file) : saved_(LoadingFile()) { LoadingFile() = file; }
+  ~LoadingFileScope() { LoadingFile() = saved_; }
   LoadingFileScope(const LoadingFileScope&) = delete;
   LoadingFileScope& operator=(const LoadingFileScope&) = delete;
 
@@ -62,9 +60,9 @@ class LoadingFileScope {
 // in the kernel folder. Answers whether `path` may be used, after reporting
 // it when not.
 bool MayFileName(const std::string& path, const std::string& baseDirectory) {
-  if (g_loadingFile.empty()) return true;
+  if (LoadingFile().empty()) return true;
   if (LiesWithin(path, baseDirectory) || LiesWithin(path, ProgramFolder() + "\\kernel")) return true;
-  tools::ReportError(g_loadingFile + ": " + path +
+  tools::ReportError(LoadingFile() + ": " + path +
                          tools::Translate(" lies outside the folder of the file that names it and the kernel folder."),
                      nullptr, true);
   return false;

@@ -6,14 +6,12 @@
 #include "platform/file_system.h"
 #include "resources/file_replacement.h"
 #include "resources/paths.h"
+#include "resources/resources_context.h"
 
 namespace vorda {
 namespace {
 
-std::vector<std::string>& Lines() {
-  static std::vector<std::string> lines;
-  return lines;
-}
+std::vector<std::string>& Lines() { return Resources().settings; }
 
 std::string Key(const std::string& name) { return "env:" + name; }
 

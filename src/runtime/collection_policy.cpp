@@ -3,13 +3,11 @@
 #include <algorithm>
 
 #include "runtime/collector.h"
+#include "runtime/runtime_context.h"
 
 namespace vorda {
 
-CollectionPolicy& AutomaticCollection() {
-  static CollectionPolicy policy;
-  return policy;
-}
+CollectionPolicy& AutomaticCollection() { return Runtime().collection; }
 
 uint32_t CollectionThreshold() {
   const CollectionPolicy& policy = AutomaticCollection();

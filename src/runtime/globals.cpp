@@ -2,16 +2,12 @@
 
 #include <string>
 
+#include "runtime/runtime_context.h"
+
 namespace vorda {
 namespace {
-GlobalResolver& Resolver() {
-  static GlobalResolver resolver;
-  return resolver;
-}
-SourceEvaluator& Evaluator() {
-  static SourceEvaluator evaluator;
-  return evaluator;
-}
+GlobalResolver& Resolver() { return Runtime().globalResolver; }
+SourceEvaluator& Evaluator() { return Runtime().sourceEvaluator; }
 }  // namespace
 
 void SetGlobalResolver(GlobalResolver resolver) { Resolver() = std::move(resolver); }

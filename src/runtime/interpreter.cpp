@@ -18,6 +18,7 @@
 #include "runtime/objects.h"
 #include "runtime/bytecode/opcodes.h"
 #include "runtime/process.h"
+#include "runtime/runtime_context.h"
 #include "runtime/runtime_error.h"
 #include "tools/report/messages.h"
 #include "tools/report/system_log.h"
@@ -35,16 +36,9 @@ using tools::Translate;
 
 namespace {
 
-TProcess* g_current = nullptr;
 // Runs nest: a native runs a process, NewInstance runs a destructor, a
 // snippet is evaluated. This bounds how deep.
 constexpr int32_t kMaxNestedRuns = 200;
-int32_t g_nestedRuns = 0;
-uint64_t g_runTimeErrors = 0;
-int32_t g_stepCap = kDefaultSliceSteps;
-bool g_preempted = false;
-std::string g_lastReported;
-std::function<void()> g_debuggerStop;
 
 [[noreturn]] void StackOverflow() { RaiseRuntimeError(Translate("Stack Overflow.")); }
 
@@ -99,7 +93,7 @@ TNormalFunction* ResolveDynamicCall(const TValue& receiver, Symbol name, uint32_
     }
   } else {
     std::string message = NotAnObject(receiver) + Translate(" Method") + SymbolName(name) + Translate(" cannot be called.");
-    TRTTI* root = Kernel().object;
+    TRTTI* root = CoreClasses().object;
     method = root ? root->DynamicLookup(Symbols().errorHook, hint) : nullptr;
     if (!method) RaiseRuntimeError(message);
     if (receiver.tag != vtError) ReportNonFatal(message);
@@ -352,7 +346,7 @@ void Execute(TProcess* const p) {
         if (index >= 0) {
           Put(*sp, vtRef, PointerToRef(&object->Member(index)));
           // The text of a String may now be changed through this reference.
-          if (name == Symbols().body && object->Class() == Kernel().string) NoteStringTextsUnstable();
+          if (name == Symbols().body && object->Class() == CoreClasses().string) NoteStringTextsUnstable();
         } else {
           SYNC();
           ReportUndefinedMember(name);
@@ -800,8 +794,8 @@ void Execute(TProcess* const p) {
     CASE(Op_InitForIn) {
       TValue array = sp[0];
       TfObject* object = ObjectOf(array);
-      TRTTI* arrayClass = Kernel().array;
-      int32_t listIndex = Kernel().arrayListIndex;
+      TRTTI* arrayClass = CoreClasses().array;
+      int32_t listIndex = CoreClasses().arrayListIndex;
       if (!object || !arrayClass || listIndex < 0 || !object->Class()->IsSubclassOf(arrayClass)) {
         SYNC();
         RaiseRuntimeError(Translate("\"Cannot apply \"\"for in ..\"\" to non-Array Value.\""));
@@ -873,29 +867,33 @@ void Execute(TProcess* const p) {
 
 }  // namespace
 
-TProcess* CurrentProcess() { return g_current; }
-bool CurrentProcessReleased() { return g_current && g_current->Released; }
-uint64_t RunTimeErrorCount() { return g_runTimeErrors; }
-int32_t& StepCap() { return g_stepCap; }
-bool& Preempted() { return g_preempted; }
+TProcess* CurrentProcess() { return Runtime().current; }
+bool CurrentProcessReleased() {
+  TProcess* current = Runtime().current;
+  return current && current->Released;
+}
+uint64_t RunTimeErrorCount() { return Runtime().runTimeErrors; }
+int32_t& StepCap() { return Runtime().stepCap; }
+bool& Preempted() { return Runtime().preempted; }
 
 void ReportNonFatal(const std::string& message) {
-  if (message == g_lastReported) return;
-  g_lastReported = message;
+  RuntimeContext& runtime = Runtime();
+  if (message == runtime.lastReported) return;
+  runtime.lastReported = message;
   tools::TTraceList trace;
-  if (g_current) trace = g_current->Trace();
+  if (runtime.current) trace = runtime.current->Trace();
   tools::ReportError(message, &trace, false);
 }
 
-void ClearLastReportedMessage() { g_lastReported.clear(); }
+void ClearLastReportedMessage() { Runtime().lastReported.clear(); }
 
-void SetDebuggerStop(std::function<void()> stop) { g_debuggerStop = std::move(stop); }
+void SetDebuggerStop(std::function<void()> stop) { Runtime().debuggerStop = std::move(stop); }
 
 // Ends a process with a run-time error: the report with its trace, then
 // Kill. Runs in a memory grace, as the error may be "Out of memory".
 void EndWithError(TProcess* process, const std::string& message) {
   MemoryGrace grace;
-  ++g_runTimeErrors;
+  ++Runtime().runTimeErrors;
   tools::TTraceList trace = process->Trace();
   tools::ReportError(message, &trace, false);
   process->ResultCode = 2;
@@ -905,33 +903,34 @@ void EndWithError(TProcess* process, const std::string& message) {
 void Run(TProcess* process, int32_t steps) {
   if (steps <= 0) steps = kDefaultSliceSteps;
   if (!process || !process->FP || process->Halted || process->runningDepth > 0) return;
-  if (g_nestedRuns >= kMaxNestedRuns) {
+  RuntimeContext& runtime = Runtime();
+  if (runtime.nestedRuns >= kMaxNestedRuns) {
     // Every nested run takes the host's own stack: the process that would
     // go one level too deep ends instead.
     EndWithError(process, Translate("Stack Overflow."));
     return;
   }
-  TProcess* saved = g_current;
-  g_current = process;
+  TProcess* saved = runtime.current;
+  runtime.current = process;
   process->YieldRequested = 0;
   ++process->runningDepth;
-  ++g_nestedRuns;
+  ++runtime.nestedRuns;
   try {
     while (steps > 0 && !process->YieldRequested && !process->Halted) {
-      process->StepsLeft = std::min(steps, g_stepCap);
+      process->StepsLeft = std::min(steps, runtime.stepCap);
       process->SliceSteps = process->StepsLeft;
       Execute(process);
-      if (g_stepCap < kDefaultSliceSteps) g_stepCap -= process->SliceSteps;
+      if (runtime.stepCap < kDefaultSliceSteps) runtime.stepCap -= process->SliceSteps;
       steps -= process->SliceSteps;
-      if (g_stepCap <= 0) {
-        if (g_debuggerStop)
-          g_debuggerStop();
+      if (runtime.stepCap <= 0) {
+        if (runtime.debuggerStop)
+          runtime.debuggerStop();
         else
-          g_stepCap = kDefaultSliceSteps;  // nobody to stop for: go on
-        if (g_stepCap < kDefaultSliceSteps) steps = g_stepCap;
+          runtime.stepCap = kDefaultSliceSteps;  // nobody to stop for: go on
+        if (runtime.stepCap < kDefaultSliceSteps) steps = runtime.stepCap;
       }
     }
-    if (steps <= 0) g_preempted = true;
+    if (steps <= 0) runtime.preempted = true;
   } catch (const ERuntimeError& error) {
     EndWithError(process, error.what());
   } catch (const std::bad_alloc&) {
@@ -939,9 +938,9 @@ void Run(TProcess* process, int32_t steps) {
   } catch (const std::exception& error) {
     EndWithError(process, error.what());  // a fault of ours in a native: it still ends only this process
   }
-  --g_nestedRuns;
+  --runtime.nestedRuns;
   --process->runningDepth;
-  g_current = saved;
+  runtime.current = saved;
   if (process->freeRequested && process->runningDepth == 0) TProcess::Free(process);
 }
 

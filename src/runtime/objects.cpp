@@ -110,7 +110,7 @@ bool FinalizeUnreferenced(TfObject* object) {
 TfObject* NewString(std::string_view text) { return NewString(std::string(text)); }
 
 TfObject* NewString(std::string&& text) {
-  TRTTI* stringClass = Kernel().string;
+  TRTTI* stringClass = CoreClasses().string;
   if (!stringClass) RaiseRuntimeError(Translate("Class") + "classes.lang.String" + Translate(" is not found."));
   // Creating the instance may finalise a dead string and run its destructor:
   // that nested run must not use up the debugger's step cap.

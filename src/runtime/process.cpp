@@ -6,6 +6,7 @@
 #include "runtime/classes/class_record.h"
 #include "runtime/collector.h"
 #include "runtime/bytecode/opcodes.h"
+#include "runtime/runtime_context.h"
 #include "runtime/runtime_error.h"
 #include "runtime/statistics.h"
 #include "tools/report/messages.h"
@@ -16,8 +17,6 @@ using tools::Translate;
 
 namespace {
 
-int32_t g_defaultStackSize = 1024;
-TProcess* g_spare = nullptr;  // a freed process kept for the next Create
 
 // The code a process runs when its class has no body code: push 0.0, halt.
 TCompiledInfo& EmptyBody() {
@@ -42,8 +41,8 @@ int32_t RoundedStackSize(int64_t bytes) {
 
 }  // namespace
 
-void SetDefaultStackSize(int32_t bytes) { g_defaultStackSize = bytes; }
-int32_t DefaultStackSize() { return g_defaultStackSize; }
+void SetDefaultStackSize(int32_t bytes) { Runtime().defaultStackSize = bytes; }
+int32_t DefaultStackSize() { return Runtime().defaultStackSize; }
 
 TProcess* TProcess::Create(const TValue& object, std::span<const TValue> args, std::string_view methodName,
                            int32_t requestedStackSize) {
@@ -74,7 +73,7 @@ TProcess* TProcess::CreateForMethod(TfObject* target, TFunction* found, std::str
     RaiseRuntimeError(Translate(tools::Native("Native関数")) + std::string(methodName) +
                       Translate(" cannot be invoked."));
 
-  int32_t stackSize = RoundedStackSize(requestedStackSize > 0 ? requestedStackSize : g_defaultStackSize);
+  int32_t stackSize = RoundedStackSize(requestedStackSize > 0 ? requestedStackSize : Runtime().defaultStackSize);
   int32_t argc = static_cast<int32_t>(args.size());
   int32_t locals = method ? method->LocalCount() : 0;
   if (BottomFrameBytes(argc, locals) > stackSize) RaiseRuntimeError(Translate("Stack Overflow."));
@@ -106,9 +105,10 @@ TProcess* TProcess::CreateForMethod(TfObject* target, TFunction* found, std::str
 TProcess::~TProcess() { ValueArena::Free(Stack, StackSize); }
 
 TProcess* TProcess::TakeSpare(int32_t stackSize) {
-  TProcess* spare = g_spare;
+  TProcess*& kept = Runtime().spare;
+  TProcess* spare = kept;
   if (!spare || spare->StackSize != stackSize) return nullptr;
-  g_spare = nullptr;
+  kept = nullptr;
   spare->ResetState();
   spare->Register();
   return spare;
@@ -129,9 +129,10 @@ void TProcess::Free(TProcess* process) {
   // registration, an allocation and the clearing of a whole stack each time.
   // While kept it stays as Kill left it (halted, stack released) and its
   // handle designates nothing, as the handle of a deleted process would.
-  if (!g_spare && process->StackSize == g_defaultStackSize) {
+  RuntimeContext& runtime = Runtime();
+  if (!runtime.spare && process->StackSize == runtime.defaultStackSize) {
     process->Unregister();
-    g_spare = process;
+    runtime.spare = process;
     return;
   }
   delete process;
@@ -258,5 +259,7 @@ void TProcess::DumpStack(std::vector<std::string>& lines) const {
   lines.push_back("-----------");
   lines.push_back(ToText(StackEnd()[-1]));
 }
+
+RuntimeContext::~RuntimeContext() { delete spare; }
 
 }  // namespace vorda

@@ -93,6 +93,7 @@ class TProcess : public NativeObject {
   bool ownedByScript = false;
 
  private:
+  friend struct RuntimeContext;  // frees the spare process
   TProcess() : NativeObject(NativeKind::Process) {}
   ~TProcess() override;
   // The kept process when its stack has this size (it is no longer kept).

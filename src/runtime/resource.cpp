@@ -1,5 +1,7 @@
 #include "runtime/resource.h"
 
+#include "runtime/runtime_context.h"
+
 #include <utility>
 
 #include "runtime/classes/alias.h"
@@ -13,7 +15,6 @@
 namespace vorda {
 namespace {
 
-TResource* g_root = nullptr;
 
 // The folder of a kernel path: everything before its last backslash, without
 // a trailing backslash.
@@ -27,19 +28,17 @@ std::string FolderOf(std::string path) {
 
 }  // namespace
 
-ResourceServices& Services() {
-  static ResourceServices services;
-  return services;
-}
+ResourceServices& Services() { return Runtime().resourceServices; }
 
-TResource* RootResource() { return g_root; }
-void SetRootResource(TResource* root) { g_root = root; }
+TResource* RootResource() { return Runtime().root; }
+void SetRootResource(TResource* root) { Runtime().root = root; }
 
 TResource::TResource(NativeKind kind)
     : NativeObject(kind), scriptValue_(static_cast<TValue*>(ValueArena::Allocate(sizeof(TValue)))) {}
 
 TResource::~TResource() {
-  if (g_root == this) g_root = nullptr;
+  if (RuntimeContext* runtime = ActiveContext<RuntimeContext>::Find(); runtime && runtime->root == this)
+    runtime->root = nullptr;
   if (scriptValue_->tag == vtObject) {
     try {
       SetGlobal("$_1", *scriptValue_);
@@ -77,7 +76,7 @@ TResource* TResource::Lookup(std::string_view dottedName) {
   std::string_view head = dottedName.substr(0, dot);
   TResource* child = Find(head);
   if (dot != std::string_view::npos) return child ? child->Lookup(dottedName.substr(dot + 1)) : nullptr;
-  if (child || this != g_root) return child;
+  if (child || this != Runtime().root) return child;
   // At the root: short class names, then "$" globals made on first mention.
   if (TRTTI* cls = TAlias::Instance().GetAlias(dottedName)) return cls;
   if (dottedName[0] == '$' && Services().globalFor) return Services().globalFor(dottedName);
@@ -134,7 +133,7 @@ TResource* TResource::Clone() {
 }
 
 std::string FullName(const TResource* resource) {
-  if (resource->parent && resource->parent != g_root) return FullName(resource->parent) + "." + resource->name;
+  if (resource->parent && resource->parent != Runtime().root) return FullName(resource->parent) + "." + resource->name;
   return resource->name;
 }
 

@@ -92,7 +92,7 @@ namespace {
 TfObject* StringObjectOf(const TValue& v) {
   TfObject* object = ObjectOf(v);
   if (!object) return nullptr;
-  TRTTI* stringClass = Kernel().string;
+  TRTTI* stringClass = CoreClasses().string;
   return stringClass && object->Class() == stringClass ? object : nullptr;
 }
 

@@ -1,5 +1,7 @@
 #include "screen/input_hooks.h"
 
+#include "screen/screen_context.h"
+
 namespace vorda {
 
 Point InputHooks::ScreenOrigin() const {
@@ -7,9 +9,6 @@ Point InputHooks::ScreenOrigin() const {
   return clientOrigin ? clientOrigin() : Point{};
 }
 
-InputHooks& CurrentInputHooks() {
-  static InputHooks hooks;
-  return hooks;
-}
+InputHooks& CurrentInputHooks() { return Screen().inputHooks; }
 
 }  // namespace vorda

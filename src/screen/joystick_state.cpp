@@ -1,5 +1,7 @@
 #include "screen/joystick_state.h"
 
+#include "screen/screen_context.h"
+
 #include <algorithm>
 
 #include "screen/hold_count.h"
@@ -11,10 +13,7 @@ int32_t Advance(int32_t counter, bool held) { return held ? HoldCount(counter) :
 
 }  // namespace
 
-JoystickState& Joysticks() {
-  static JoystickState joysticks;
-  return joysticks;
-}
+JoystickState& Joysticks() { return Screen().joysticks; }
 
 void JoystickState::Poll(int32_t number, device::InputSource& source) {
   device::JoystickReading reading;

@@ -1,14 +1,13 @@
 #include "screen/key_state.h"
 
+#include "screen/screen_context.h"
+
 #include "device/input_source.h"
 #include "screen/hold_count.h"
 
 namespace vorda {
 
-KeyState& Keys() {
-  static KeyState keys;
-  return keys;
-}
+KeyState& Keys() { return Screen().keys; }
 
 int32_t KeyState::Read(int32_t key, bool pollAlways, device::InputSource& source) {
   if (pollAlways || !polled_[key]) {

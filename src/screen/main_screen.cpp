@@ -13,12 +13,11 @@
 #include "runtime/native_interface.h"
 #include "runtime/objects.h"
 #include "screen/sprite_list.h"
+#include "screen/screen_context.h"
 #include "screen/sprite_targets.h"
 
 namespace vorda {
 namespace {
-
-MainScreen* g_current = nullptr;
 
 // The back surface is this much larger than the client area, so that small
 // resizes need no new surface.
@@ -40,14 +39,15 @@ void Evaluate(const std::string& statements) { EvaluateSource("extends Object;" 
 
 }  // namespace
 
-MainScreen* CurrentMainScreen() { return g_current; }
-void SetCurrentMainScreen(MainScreen* screen) { g_current = screen; }
+MainScreen* CurrentMainScreen() { return Screen().mainScreen; }
+void SetCurrentMainScreen(MainScreen* screen) { Screen().mainScreen = screen; }
 
 MainScreen::MainScreen() : displayList_(new TSpriteList()) {}
 
 MainScreen::~MainScreen() {
   if (Targets().displayList == displayList_) Targets() = SpriteTargets{};
-  if (g_current == this) g_current = nullptr;
+  if (ScreenContext* screen = ActiveContext<ScreenContext>::Find(); screen && screen->mainScreen == this)
+    screen->mainScreen = nullptr;
   delete displayList_;
 }
 

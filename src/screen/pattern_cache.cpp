@@ -1,5 +1,7 @@
 #include "screen/pattern_cache.h"
 
+#include "screen/screen_context.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -80,10 +82,7 @@ void LoadInto(TPatRects& sheet, const std::string& fileName) {
 
 }  // namespace
 
-TPatCache& PatCache() {
-  static TPatCache cache;
-  return cache;
-}
+TPatCache& PatCache() { return Screen().patternCache; }
 
 TPatRects* TPatCache::MakeAllSpPats(const std::string& fileName) {
   std::filesystem::file_time_type time = ModificationTime(fileName);

@@ -1,5 +1,7 @@
 #include "screen/pattern_list.h"
 
+#include "screen/screen_context.h"
+
 #include <string>
 
 #include "tools/report/system_log.h"
@@ -13,10 +15,7 @@ constexpr int32_t kSheetWarningIndex = 200;
 
 }  // namespace
 
-TPatternList& PatternList() {
-  static TPatternList list;
-  return list;
-}
+TPatternList& PatternList() { return Screen().patterns; }
 
 PatternLocation TPatternList::Locate(int32_t n) const {
   if (n < 0) return {};

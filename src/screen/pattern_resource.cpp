@@ -12,13 +12,12 @@
 #include "screen/pattern_list.h"
 #include "tools/report/messages.h"
 #include "tools/report/source_position.h"
+#include "screen/screen_context.h"
 #include "tools/report/system_log.h"
 
 namespace vorda {
 namespace {
 
-// Sheets the kernel's own "patterns" list put first in the pattern list.
-size_t g_kernelSheets = 0;
 
 bool FileExists(const std::string& kernelPath) {
   return !kernelPath.empty() && platform::FindPathIgnoringCase(ToNativePath(kernelPath)).has_value();
@@ -79,11 +78,11 @@ void RegisterPatternTag() {
 void MakeKernelPatternsReady() {
   PatternList().Clear();
   if (TResourceList* kernel = FindList("patterns")) kernel->Initialize();
-  g_kernelSheets = PatternList().SheetCount();
+  Screen().kernelSheets = PatternList().SheetCount();
 }
 
 int32_t LoadPagePatterns() {
-  PatternList().KeepSheets(g_kernelSheets);
+  PatternList().KeepSheets(Screen().kernelSheets);
   TResourceList* page = FindList("usr.patterns");
   return page && page->Initialize() ? 1 : 0;
 }
@@ -94,7 +93,7 @@ void ReloadAllPatterns() {
   if (!kernel || !page) return;
   PatternList().Clear();
   kernel->Initialize();
-  g_kernelSheets = PatternList().SheetCount();
+  Screen().kernelSheets = PatternList().SheetCount();
   page->Initialize();
 }
 

@@ -1,10 +1,9 @@
 #include "screen/sprite_drawing_state.h"
 
+#include "screen/screen_context.h"
+
 namespace vorda {
 
-SpriteDrawingState& DrawingState() {
-  static SpriteDrawingState state;
-  return state;
-}
+SpriteDrawingState& DrawingState() { return Screen().drawing; }
 
 }  // namespace vorda

@@ -1,10 +1,9 @@
 #include "screen/sprite_targets.h"
 
+#include "screen/screen_context.h"
+
 namespace vorda {
 
-SpriteTargets& Targets() {
-  static SpriteTargets targets;
-  return targets;
-}
+SpriteTargets& Targets() { return Screen().targets; }
 
 }  // namespace vorda

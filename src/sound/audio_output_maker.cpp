@@ -1,13 +1,12 @@
-// The process-wide choice of sound device.
+// Each kernel's choice of sound device.
 #include "sound/audio_output_maker.h"
+
+#include "sound/sound_context.h"
 
 namespace vorda {
 namespace {
 
-AudioOutputMaker& Maker() {
-  static AudioOutputMaker maker;
-  return maker;
-}
+AudioOutputMaker& Maker() { return SoundLayer().outputMaker; }
 
 }  // namespace
 

@@ -1,4 +1,4 @@
-// Which sound device the synthesizer plays through: one process-wide maker,
+// Which sound device the synthesizer plays through: one maker per kernel,
 // by default the machine's SDL device. Headless runs and tests set the null
 // output or one of their own before a synthesizer is made.
 #pragma once

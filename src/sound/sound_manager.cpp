@@ -4,22 +4,14 @@
 
 #include "platform/ascii_case.h"
 #include "sound/midi_signal.h"
+#include "sound/sound_context.h"
 
 namespace vorda {
 namespace {
 
-struct Manager {
-  SoundState state;
-  std::unique_ptr<TSondrel> component;
-  std::map<int32_t, TWavLoader*> effects;
-  int32_t lastHandle = 0;
-  platform::MapIgnoringAsciiCase<bool> reportedFiles;
-};
+using Manager = SoundContext;
 
-Manager& TheManager() {
-  static Manager manager;
-  return manager;
-}
+Manager& TheManager() { return SoundLayer(); }
 
 // The sizes the main window gives its component.
 constexpr int32_t kMainBufferSize = 44100;

@@ -1,5 +1,5 @@
 // The program's sound as scripts and the menus reach it: the synthesizer
-// component (one for the whole run, made at start-up), the Options menu's
+// component (one for each kernel, made at start-up), the Options menu's
 // sound switch, what kind of music plays (synthesized or MIDI), and the
 // handles scripts hold for loaded sound effects.
 #pragma once
@@ -24,7 +24,7 @@ SoundState& Sound();
 // The component; nullptr before start-up made one (the natives then do
 // nothing).
 TSondrel* SoundComponent();
-// Makes the component (over the process-wide audio output maker) as the
+// Makes the component (over the kernel's audio output maker) as the
 // main window sets it up: a buffer of 44,100 samples and an effect delay of
 // 1,000 samples. Replaces and frees an earlier one.
 TSondrel& MakeSoundComponent();

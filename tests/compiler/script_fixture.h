@@ -47,8 +47,8 @@ class ScriptTest : public ::testing::Test {
   static void MakeList(TValue* p, int32_t argc, int32_t) {
     auto* list = new TList();
     for (int32_t i = 1; i <= argc; ++i) list->Add(p[-i]);
-    TfObject* array = NewInstance(Kernel().array);
-    SetNative(array->Member(Kernel().arrayListIndex), list);
+    TfObject* array = NewInstance(CoreClasses().array);
+    SetNative(array->Member(CoreClasses().arrayListIndex), list);
     SetObject(*p, array);
   }
 
@@ -77,7 +77,7 @@ class ScriptTest : public ::testing::Test {
                     "extends Object; native _freeList; function _setBody(l) { _x = l; } destructor free() { _freeList(_x); }");
     array->BindNative("_freeList", &FreeList);
     int32_t hint = 0;
-    Kernel() = KernelClasses{object, string, array, array->Members().FindSymbol(Intern("_x"), hint)};
+    CoreClasses() = KernelClasses{object, string, array, array->Members().FindSymbol(Intern("_x"), hint)};
   }
 
   void TearDown() override {
@@ -85,7 +85,7 @@ class ScriptTest : public ::testing::Test {
     if (root) root->ReleaseValues();
     SetRootResource(nullptr);
     root.reset();
-    Kernel() = KernelClasses{};
+    CoreClasses() = KernelClasses{};
     SetClassCompiler(nullptr);
     SetSourceEvaluator(nullptr);
     printedLines = nullptr;

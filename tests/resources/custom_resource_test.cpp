@@ -102,7 +102,7 @@ TEST_F(CustomResourceTest, ScriptsSeeResourcesThroughTheirObjects) {
   // The list's children, in order, as native values.
   TfObject* subs = ObjectOf(*root->Lookup("$subs")->ValueRef());
   ASSERT_TRUE(subs);
-  TList* children = ResolveHandleAs<TList>(subs->Member(Kernel().arrayListIndex).payload);
+  TList* children = ResolveHandleAs<TList>(subs->Member(CoreClasses().arrayListIndex).payload);
   ASSERT_TRUE(children);
   ASSERT_EQ(children->Count(), 2);
   EXPECT_EQ(NativeOf(children->Box(0)), root->Lookup("usr.list.a"));

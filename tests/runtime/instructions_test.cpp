@@ -268,7 +268,7 @@ TEST_F(RuntimeTest, ForInWalksTheArrayAndRejectsOtherValues) {
   TList* list = new TList();
   for (int v : {2, 3, 5}) list->Add(TValue::Int(v));
   TfObject* arr = NewInstance(array);
-  SetNative(arr->Member(Kernel().arrayListIndex), list);
+  SetNative(arr->Member(CoreClasses().arrayListIndex), list);
   TValue arrayValue = TValue::Make(vtObject, RefOfObject(arr));
   TValue* global = static_cast<TValue*>(ValueArena::Allocate(8));
   Assign(*global, &arrayValue);

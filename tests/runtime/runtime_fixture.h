@@ -130,7 +130,7 @@ class RuntimeTest : public ::testing::Test {
     destructor.Op(Op_NativeCall, {1, freeBody->GetHandle()}).Op(Op_Pop).MethodEnd();
     classes.AddMethod<TDestructor>(string, "destructor", destructor);
     array = classes.Make("Array", {"_x"}, object);
-    Kernel() = KernelClasses{object, string, array, array->Members().NameCount() - 1};
+    CoreClasses() = KernelClasses{object, string, array, array->Members().NameCount() - 1};
   }
   void TearDown() override {
     for (TProcess* p : processes) TProcess::Free(p);
@@ -140,7 +140,7 @@ class RuntimeTest : public ::testing::Test {
       TfObject* s = ObjectFromRef(block);
       if (s->refCount >= 0) DestroyObject(s);
     }
-    Kernel() = KernelClasses{};
+    CoreClasses() = KernelClasses{};
     tools::ResetLogSink();
   }
 

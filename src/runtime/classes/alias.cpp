@@ -1,13 +1,11 @@
 #include "runtime/classes/alias.h"
 
 #include "runtime/classes/class_record.h"
+#include "runtime/runtime_context.h"
 
 namespace vorda {
 
-TAlias& TAlias::Instance() {
-  static TAlias table;
-  return table;
-}
+TAlias& TAlias::Instance() { return Runtime().aliases; }
 
 void TAlias::AddAlias(std::string_view name, TRTTI* cls) {
   auto found = entries_.find(name);

@@ -2,13 +2,11 @@
 
 #include "runtime/classes/alias.h"
 #include "runtime/classes/class_record.h"
+#include "runtime/runtime_context.h"
 
 namespace vorda {
 namespace {
-ClassFinder& Finder() {
-  static ClassFinder finder;
-  return finder;
-}
+ClassFinder& Finder() { return Runtime().classFinder; }
 }  // namespace
 
 void SetClassFinder(ClassFinder finder) { Finder() = std::move(finder); }

@@ -3,6 +3,7 @@
 #include "runtime/classes/alias.h"
 #include "runtime/collector.h"
 #include "runtime/objects.h"
+#include "runtime/runtime_context.h"
 #include "runtime/runtime_error.h"
 #include "runtime/statistics.h"
 #include "runtime/value_arena.h"
@@ -14,18 +15,12 @@ namespace vorda {
 using tools::Translate;
 
 namespace {
-ClassCompiler& Compiler() {
-  static ClassCompiler compiler;
-  return compiler;
-}
+ClassCompiler& Compiler() { return Runtime().classCompiler; }
 }  // namespace
 
 void SetClassCompiler(ClassCompiler compiler) { Compiler() = std::move(compiler); }
 
-bool& AliasRegistrationEnabled() {
-  static bool enabled = true;
-  return enabled;
-}
+bool& AliasRegistrationEnabled() { return Runtime().aliasRegistration; }
 
 TRTTI::TRTTI(std::string className)
     : TResource(NativeKind::Class), valueCell_(static_cast<TValue*>(ValueArena::Allocate(sizeof(TValue)))) {

@@ -1,10 +1,9 @@
 #include "runtime/classes/kernel_classes.h"
 
+#include "runtime/runtime_context.h"
+
 namespace vorda {
 
-KernelClasses& Kernel() {
-  static KernelClasses classes;
-  return classes;
-}
+KernelClasses& CoreClasses() { return Runtime().coreClasses; }
 
 }  // namespace vorda

@@ -17,6 +17,6 @@ struct KernelClasses {
   int32_t arrayListIndex = -1;  // index of `_x` among the Array class's members
 };
 
-KernelClasses& Kernel();
+KernelClasses& CoreClasses();
 
 }  // namespace vorda

@@ -1,5 +1,7 @@
 #include "runtime/natives/random_generator.h"
 
+#include "runtime/runtime_context.h"
+
 namespace vorda {
 
 int32_t TRandomGenerator::Below(int32_t n) {
@@ -27,9 +29,6 @@ float TRandomGenerator::Fraction() {
   return f < 1.0f ? f : kBelowOne;
 }
 
-TRandomGenerator& Random() {
-  static TRandomGenerator generator;
-  return generator;
-}
+TRandomGenerator& Random() { return Runtime().random; }
 
 }  // namespace vorda

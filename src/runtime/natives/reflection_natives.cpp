@@ -81,7 +81,7 @@ void ClearAllValues(TValue* p, int32_t, int32_t) {
   TfObject* self = ObjectOf(*p);
   if (!self) return;
   for (int32_t i = 0, n = MemberCount(self); i < n; ++i) SetInt(self->Member(i), 0);
-  if (self->Class() == Kernel().string) NoteStringTextsChanged();
+  if (self->Class() == CoreClasses().string) NoteStringTextsChanged();
 }
 
 void TObject(TValue* p, int32_t argc, int32_t) {
@@ -114,7 +114,7 @@ void ObjHandle(TValue* p, int32_t argc, int32_t) {
 void GetValueByIndex(TValue* p, int32_t argc, int32_t) {
   if (argc < 1) return;
   if (TValue* member = MemberAt(p, AsInt(Arg(p, 1)))) {
-    if (ObjectOf(*p)->Class() == Kernel().string) NoteStringBodyEscaped();
+    if (ObjectOf(*p)->Class() == CoreClasses().string) NoteStringBodyEscaped();
     Assign(*p, member);
   } else
     SetResultNull(p);
@@ -124,7 +124,7 @@ void SetValueByIndex(TValue* p, int32_t argc, int32_t) {
   if (argc < 2) return;
   if (TValue* member = MemberAt(p, AsInt(Arg(p, 1)))) {
     Assign(*member, &Arg(p, 2));
-    if (ObjectOf(*p)->Class() == Kernel().string) NoteStringTextsChanged();
+    if (ObjectOf(*p)->Class() == CoreClasses().string) NoteStringTextsChanged();
   } else {
     SetResultNull(p);
   }

@@ -9,25 +9,15 @@
 #include "platform/file_system.h"
 #include "platform/text_encoding.h"
 
+#include "platform/active_context.h"
+#include "tools/report/report_context.h"
+
 namespace vorda::tools {
 namespace {
 
-struct Entry {
-  std::string line;  // the whole line, for the sort order among duplicates
-  std::string text;
-};
+using Entry = MessageTable::Entry;
 
-struct MessageTable {
-  std::string kernelDir;
-  std::string language = "en";
-  bool loaded = false;
-  std::unordered_map<std::string, Entry> byKey;  // folded key -> winning line
-};
-
-MessageTable& Table() {
-  static MessageTable table;
-  return table;
-}
+MessageTable& Table() { return ActiveContext<ReportContext>::Get().messages; }
 
 void Parse(std::string_view content) {
   MessageTable& table = Table();
@@ -100,6 +90,7 @@ std::string MessageFileName(std::string_view code) {
 }
 
 std::string Translate(std::string_view text) {
+  if (!ActiveContext<ReportContext>::Find()) return std::string(text);
   LoadOnce();
   const auto& byKey = Table().byKey;
   if (byKey.empty()) return std::string(text);

@@ -6,12 +6,13 @@
 #include "platform/file_system.h"
 #include "platform/text_encoding.h"
 
+#include "platform/active_context.h"
+#include "tools/report/report_context.h"
+
 namespace vorda::tools {
 namespace {
-// Registered in-memory sources, newest last.
 std::vector<std::pair<std::string, std::string>>& MemorySources() {
-  static std::vector<std::pair<std::string, std::string>> sources;
-  return sources;
+  return ActiveContext<ReportContext>::Get().memorySources;
 }
 
 }  // namespace
@@ -80,9 +81,11 @@ std::string NativePath(std::string_view kernelPath) {
 }
 
 std::optional<SourcePosition> PositionInFile(std::string_view path, int64_t offset) {
-  const auto& sources = MemorySources();
-  for (auto it = sources.rbegin(); it != sources.rend(); ++it)
-    if (it->first == path) return PositionInText(it->second, offset);
+  if (ActiveContext<ReportContext>::Find()) {
+    const auto& sources = MemorySources();
+    for (auto it = sources.rbegin(); it != sources.rend(); ++it)
+      if (it->first == path) return PositionInText(it->second, offset);
+  }
   auto resolved = platform::FindPathIgnoringCase(NativePath(path));
   if (!resolved) return std::nullopt;
   auto content = platform::ReadWholeFile(*resolved);

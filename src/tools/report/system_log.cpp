@@ -3,31 +3,30 @@
 #include <cstdio>
 #include <fstream>
 
+#include "platform/active_context.h"
 #include "platform/text_encoding.h"
+#include "tools/report/report_context.h"
 #include "tools/report/source_position.h"
 
 namespace vorda::tools {
 namespace {
 
-struct LogState {
-  LogSink sink;
-  bool customSink = false;
-  bool echo = true;
-  std::ofstream logFile;
-  std::function<void()> keepAlive;
-};
-
-LogState& State() {
-  static LogState state;
-  return state;
+// The active kernel's log, or nullptr: then lines go to the standard streams.
+LogState* FindState() {
+  ReportContext* context = ActiveContext<ReportContext>::Find();
+  return context ? &context->log : nullptr;
 }
+LogState& State() { return ActiveContext<ReportContext>::Get().log; }
 
 void KeepAlive() {
-  if (State().keepAlive) State().keepAlive();
+  LogState* state = FindState();
+  if (state && state->keepAlive) state->keepAlive();
 }
 
 void WriteLog(std::string_view utf8) {
-  auto& file = State().logFile;
+  LogState* state = FindState();
+  if (!state) return;
+  auto& file = state->logFile;
   if (file.is_open()) {
     file << utf8 << '\n';
     file.flush();
@@ -65,8 +64,9 @@ void WriteLine(std::string_view text, bool toConsole) {
   std::string utf8 = platform::SjisToUtf8(text);
   WriteLog(utf8);
   if (!toConsole) return;
-  if (State().customSink) {
-    if (State().sink.printed) State().sink.printed(utf8);
+  LogState* state = FindState();
+  if (state && state->customSink) {
+    if (state->sink.printed) state->sink.printed(utf8);
     return;
   }
   WriteStandardLine(stdout, utf8);
@@ -78,8 +78,9 @@ void Deliver(std::string_view message, const std::string& report, const std::vec
              bool show) {
   KeepAlive();
   WriteLog(report);
-  if (State().customSink) {
-    const LogSink& sink = State().sink;
+  LogState* state = FindState();
+  if (state && state->customSink) {
+    const LogSink& sink = state->sink;
     if (sink.reported) sink.reported(report);
     if (show && sink.messageBox) sink.messageBox(report);
     if (sink.error) {
@@ -100,7 +101,10 @@ void WriteStandardLine(std::FILE* stream, std::string_view utf8) {
   std::fflush(stream);
 }
 
-void PrintLine(std::string_view text) { WriteLine(text, State().echo); }
+void PrintLine(std::string_view text) {
+  LogState* state = FindState();
+  WriteLine(text, !state || state->echo);
+}
 
 void PrintLine(std::string_view text, const TTraceList& /*trace*/) {
   // The console shows a printed line without its trace; the trace is kept

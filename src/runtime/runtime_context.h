@@ -1,0 +1,71 @@
+// The runtime's part of a kernel: the interpreter's state (the running
+// process, how deep runs nest, the step cap, preemption, the last report),
+// the processes' defaults, the root of the resource tree and the services
+// resources ask of the layer above, the classes the runtime depends on, the
+// alias table, the hooks through which the layers above compile, find and
+// evaluate, the automatic collection's policy and the random generator.
+//
+// What every kernel of the process shares stays outside: the value arena,
+// the object pools and their collector, native handles, interned symbols,
+// the memory budget (memory is the process's, as the C heap is).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/active_context.h"
+#include "runtime/classes/alias.h"
+#include "runtime/classes/class_directory.h"
+#include "runtime/classes/class_record.h"
+#include "runtime/classes/kernel_classes.h"
+#include "runtime/collection_policy.h"
+#include "runtime/globals.h"
+#include "runtime/natives/random_generator.h"
+#include "runtime/process.h"
+#include "runtime/resource.h"
+
+namespace vorda {
+
+struct RuntimeContext {
+  static constexpr const char* kName = "runtime";
+
+  RuntimeContext() = default;
+  RuntimeContext(const RuntimeContext&) = delete;
+  RuntimeContext& operator=(const RuntimeContext&) = delete;
+  ~RuntimeContext();  // frees the spare process
+
+  // The interpreter.
+  TProcess* current = nullptr;  // the process whose slice is running
+  int32_t nestedRuns = 0;       // runs nest: a native runs a process, a snippet is evaluated
+  uint64_t runTimeErrors = 0;
+  int32_t stepCap = kDefaultSliceSteps;
+  bool preempted = false;
+  std::string lastReported;
+  std::function<void()> debuggerStop;
+
+  // Processes.
+  int32_t defaultStackSize = 1024;
+  TProcess* spare = nullptr;  // a freed process kept for the next Create
+
+  // The resource tree.
+  TResource* root = nullptr;
+  ResourceServices resourceServices;
+
+  // Classes.
+  KernelClasses coreClasses;
+  TAlias aliases;
+  bool aliasRegistration = true;
+  ClassCompiler classCompiler;
+  ClassFinder classFinder;
+  GlobalResolver globalResolver;
+  SourceEvaluator sourceEvaluator;
+
+  CollectionPolicy collection;
+  TRandomGenerator random;
+};
+
+// The active kernel's runtime.
+inline RuntimeContext& Runtime() { return ActiveContext<RuntimeContext>::Get(); }
+
+}  // namespace vorda

@@ -1,0 +1,45 @@
+// The reporting core's part of a kernel: where its printed lines and reports
+// go, its log file, its message table and the sources registered in memory.
+// With no kernel active, lines go to the standard streams and texts stay
+// untranslated.
+#pragma once
+
+#include <fstream>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "tools/report/system_log.h"
+
+namespace vorda::tools {
+
+struct LogState {
+  LogSink sink;
+  bool customSink = false;
+  bool echo = true;
+  std::ofstream logFile;
+  std::function<void()> keepAlive;
+};
+
+struct MessageTable {
+  struct Entry {
+    std::string line;  // the whole line, for the sort order among duplicates
+    std::string text;
+  };
+  std::string kernelDir;
+  std::string language = "en";
+  bool loaded = false;
+  std::unordered_map<std::string, Entry> byKey;  // folded key -> winning line
+};
+
+struct ReportContext {
+  static constexpr const char* kName = "report";
+  LogState log;
+  MessageTable messages;
+  // Sources registered in memory (ScopedSourceText), newest last.
+  std::vector<std::pair<std::string, std::string>> memorySources;
+};
+
+}  // namespace vorda::tools

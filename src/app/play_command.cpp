@@ -30,7 +30,7 @@
 #include "kernel/pages.h"
 #include "kernel/startup.h"
 #include "platform/clock.h"
-#include "resources/system_natives.h"
+#include "kernel/system_natives.h"
 #include "runtime/interpreter.h"
 #include "sound/audio_output_maker.h"
 #include "sound/midi_player_launch.h"
@@ -121,7 +121,7 @@ bool ChooseGame(const PlayOptions& options, StartupOptions& startup) {
 // On the virtual clock every idle call is one frame interval later: N calls
 // are N frames.
 void PlayHeadless(FrameLoop& loop, long frames, SoundRecorder* recorder) {
-  for (long call = 0; frames < 0 || call < frames; ++call) {
+  for (long call = 0; (frames < 0 || call < frames) && !ExitRequested(); ++call) {
     loop.IdleCall();
     if (recorder) recorder->Capture();
   }
@@ -133,7 +133,7 @@ void PlayInWindow(MainWindow& window, MainScreen& screen, FrameLoop& loop, Clock
   const double start = clock.NowMs();
   double lastSecond = start, lastFifth = start, lastUi = start, lastSound = start;
   uint32_t drawn = loop.DrawCount();
-  for (;;) {
+  while (!ExitRequested()) {
     if (frames >= 0 && (clock.NowMs() - start) / FramePeriodMs() >= frames) break;
     double untilNextFrame = loop.LastFrameTime() + FramePeriodMs() - clock.NowMs();
     if (!window.Pump(untilNextFrame > 1 ? static_cast<int32_t>(untilNextFrame) : 0)) break;
@@ -255,6 +255,7 @@ int RunPlay(const Arguments& args) {
   // Closing: the sound stops and the MIDI player is told to quit.
   StopMidiPlayer();
   FreeSoundComponent();
+  if (std::optional<int> status = ExitRequested()) return *status;
   if (PageRun().loadFailed) return kExitFailed;
   return RunTimeErrorCount() > 0 ? kExitRunTimeError : kExitOk;
 }

@@ -27,6 +27,7 @@
 #include "resources/resource_list.h"
 #include "resources/resource_tree.h"
 #include "runtime/classes/class_record.h"
+#include "kernel/system_natives.h"
 #include "runtime/interpreter.h"
 #include "runtime/classes/kernel_classes.h"
 #include "runtime/objects.h"
@@ -58,11 +59,12 @@ bool Start(const Arguments& args) {
 int RunBody(TRTTI* cls, bool statistics) {
   TValue main = TValue::Make(vtObject, RefOfObject(NewInstance(cls)));
   TProcess* process = TProcess::Create(main, {}, "", kMainStackSize);
-  while (!process->Halted) {
+  while (!process->Halted && !ExitRequested()) {
     Run(process, kDefaultSliceSteps);
     if (!process->Halted) CollectBetweenSlices(process);
   }
   int status = process->ResultCode == 2 ? kExitRunTimeError : kExitOk;
+  if (std::optional<int> asked = ExitRequested()) status = *asked;
   TProcess::Free(process);
   std::fflush(stdout);
   if (statistics) PrintStatistics();

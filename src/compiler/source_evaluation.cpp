@@ -94,7 +94,7 @@ int RunClassBodyOnce(std::unique_ptr<TRTTI> cls) {
   int result = 0;
   try {
     TProcess* process = TProcess::Create(selfValue, {}, "");
-    while (!process->Halted) Run(process, kDefaultSliceSteps);
+    while (!process->Halted && !AllProcessesHalted()) Run(process, kDefaultSliceSteps);
     result = process->ResultCode;
     TProcess::Free(process);
   } catch (const ERuntimeError& error) {

@@ -7,7 +7,7 @@
 #include "kernel/collection.h"
 #include "kernel/kernel.h"
 #include "kernel/pages.h"
-#include "resources/system_natives.h"
+#include "kernel/system_natives.h"
 #include "runtime/globals.h"
 #include "runtime/interpreter.h"
 #include "runtime/process.h"
@@ -36,6 +36,7 @@ FrameLoop::FrameLoop(Clock& clock, GameWindow& window)
 
 bool FrameLoop::IdleCall() {
   clock_.OnIdleCall(FramePeriodMs());
+  if (ExitRequested()) return true;  // the program is ending: nothing runs
   if (calibrating && calibrating()) {
     clock_.Sleep(kCalibrationSleepMs);
     if (soundTick) soundTick();
@@ -114,6 +115,11 @@ void FrameLoop::RunFrames(int32_t due) {
     if (TProcess* root = PageRun().root) {
       Run(root, kDefaultSliceSteps);
       CollectBetweenSlices(root);
+    }
+    // A script ended the program: the frame it ended in is not drawn.
+    if (ExitRequested()) {
+      drawFrame_ = Targets().drawFrame = false;
+      break;
     }
     // A page switch ends the frames at once; when that happens before the
     // last frame, nothing is drawn.

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "kernel/pages.h"
 #include "kernel/startup.h"
@@ -38,6 +39,12 @@ class Kernel {
   HeadlessWindow headless;
   GameWindow* window = &headless;  // where pages show the busy indicator and free sprites
   FrameLoop* frameLoop = nullptr;  // the loop start-up switched on
+  // How often frames run ("_n_setFrameRate"): the frame period and the most
+  // frames one loop iteration may run to catch up.
+  int framePeriodMs = 17;
+  int maxFramesPerIteration = 7;
+  std::optional<PageRequest> pageRequest;  // the page switch a script asked for
+  std::optional<int> exitStatus;           // set when a script asked the program to end
 
  private:
   struct Contexts;

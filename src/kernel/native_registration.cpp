@@ -7,7 +7,7 @@
 #include "sound/sound_natives.h"
 #include "resources/resource_natives.h"
 #include "resources/resource_tree.h"
-#include "resources/system_natives.h"
+#include "kernel/system_natives.h"
 #include "runtime/classes/class_directory.h"
 #include "runtime/classes/class_record.h"
 #include "runtime/natives/native_groups.h"

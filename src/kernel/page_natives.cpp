@@ -10,7 +10,7 @@ namespace {
 
 void Open(TValue* p, int32_t argc, int32_t) {
   if (argc < 1) return;
-  TPrjManager::Instance().RequestPage(ToText(Arg(p, 1)), PageRun().designMode);
+  RequestPage(ToText(Arg(p, 1)), PageRun().designMode);
 }
 
 // Boot's "generate": the page's objects from its generators. Generators

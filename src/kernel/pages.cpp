@@ -206,10 +206,12 @@ void StartDesign() {
   }
 }
 
-bool PageRequestPending() { return TPrjManager::Instance().HasRequest(); }
+void RequestPage(const std::string& path, bool design) { ActiveKernel().pageRequest = PageRequest{path, design}; }
+
+bool PageRequestPending() { return ActiveKernel().pageRequest.has_value(); }
 
 void ServicePageRequest() {
-  std::optional<PageRequest> request = TPrjManager::Instance().TakeRequest();
+  std::optional<PageRequest> request = std::exchange(ActiveKernel().pageRequest, std::nullopt);
   if (!request) return;
   if (request->design) {
     LoadPage(request->path);

@@ -16,6 +16,12 @@ namespace vorda {
 class GameWindow;
 class TProcess;
 
+// A page switch a script asked for.
+struct PageRequest {
+  std::string path;
+  bool design = false;
+};
+
 struct PageRunState {
   bool pageReady = false;      // the last load compiled without error
   bool designMode = false;     // the page runs in design mode
@@ -44,6 +50,9 @@ void RunPage(const std::string& path);
 void ReloadPage();
 // Starts the loaded page in design mode; errors are reported.
 void StartDesign();
+// Asks for a page switch, carried out by the frame loop after the frame;
+// a later request replaces an earlier one.
+void RequestPage(const std::string& path, bool design);
 // Carries out the page switch a script asked for, if any.
 void ServicePageRequest();
 // Whether a script asked for a page switch that is not done yet.

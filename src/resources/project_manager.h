@@ -3,8 +3,7 @@
 // into the resource tree as "project": its pages ("project.pages", one
 // "page" entry per page file), its parameters ("project.params": title,
 // version, author, the main page, behaviour switches), and the classes and
-// sounds merged from the pages loaded. It also keeps the page switch a
-// script asked for until the frame loop carries it out.
+// sounds merged from the pages loaded.
 //
 // What the project changes in the layers above (ending the running page,
 // the frame loop's sleep, pausing, the keys while inactive, the debugger's
@@ -39,12 +38,6 @@ struct ProjectHooks {
   std::function<void(bool)> setKeysOffWhileInactive;
   // The debugger's list of files.
   std::function<void(const std::vector<std::string>&)> setDebuggerFiles;
-};
-
-// A page switch a script asked for.
-struct PageRequest {
-  std::string path;
-  bool design = false;
 };
 
 class TPrjManager {
@@ -83,11 +76,6 @@ class TPrjManager {
   // "project.pages", or "project" itself when it has no pages list.
   TResourceList* PagesList() const;
 
-  void RequestPage(const std::string& path, bool design) { request_ = PageRequest{path, design}; }
-  bool HasRequest() const { return request_.has_value(); }
-  // The pending request, which is cleared.
-  std::optional<PageRequest> TakeRequest() { return std::exchange(request_, std::nullopt); }
-
   bool IsOpen() const { return !projectFile_.empty(); }
   const std::string& ProjectFilePath() const { return projectFile_; }
   const std::string& CurrentPageName() const { return currentPageName_; }
@@ -104,7 +92,6 @@ class TPrjManager {
   ProjectHooks hooks_;
   std::string projectFile_;
   std::string currentPageName_;
-  std::optional<PageRequest> request_;
   uint32_t projectHash_ = 0;
 };
 

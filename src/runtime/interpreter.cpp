@@ -900,10 +900,19 @@ void EndWithError(TProcess* process, const std::string& message) {
   process->Kill();
 }
 
+void HaltAllProcesses() {
+  RuntimeContext& runtime = Runtime();
+  runtime.haltRequested = true;
+  if (runtime.current) runtime.current->Suspend();
+}
+
+bool AllProcessesHalted() { return Runtime().haltRequested; }
+
 void Run(TProcess* process, int32_t steps) {
   if (steps <= 0) steps = kDefaultSliceSteps;
   if (!process || !process->FP || process->Halted || process->runningDepth > 0) return;
   RuntimeContext& runtime = Runtime();
+  if (runtime.haltRequested) return;
   if (runtime.nestedRuns >= kMaxNestedRuns) {
     // Every nested run takes the host's own stack: the process that would
     // go one level too deep ends instead.
@@ -916,7 +925,7 @@ void Run(TProcess* process, int32_t steps) {
   ++process->runningDepth;
   ++runtime.nestedRuns;
   try {
-    while (steps > 0 && !process->YieldRequested && !process->Halted) {
+    while (steps > 0 && !process->YieldRequested && !process->Halted && !runtime.haltRequested) {
       process->StepsLeft = std::min(steps, runtime.stepCap);
       process->SliceSteps = process->StepsLeft;
       Execute(process);
@@ -941,6 +950,8 @@ void Run(TProcess* process, int32_t steps) {
   --runtime.nestedRuns;
   --process->runningDepth;
   runtime.current = saved;
+  // The process that ran this one (through a native) stops too.
+  if (runtime.haltRequested && saved) saved->Suspend();
   if (process->freeRequested && process->runningDepth == 0) TProcess::Free(process);
 }
 

@@ -16,6 +16,12 @@ class TProcess;
 // steps <= 0). A run-time error is reported with the process's trace and
 // ends the process; it never leaves this function.
 void Run(TProcess* process, int32_t steps);
+// The program ends: the running process (and every process that ran it)
+// stops at once, and no process runs again in this kernel.
+void HaltAllProcesses();
+// Whether HaltAllProcesses was called: a loop that runs a process to its end
+// stops waiting for it.
+bool AllProcessesHalted();
 
 // The process whose slice is running, or nullptr.
 TProcess* CurrentProcess();

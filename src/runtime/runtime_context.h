@@ -43,6 +43,7 @@ struct RuntimeContext {
   bool preempted = false;
   std::string lastReported;
   std::function<void()> debuggerStop;
+  bool haltRequested = false;  // the program ends: no process runs any more
 
   // Processes.
   int32_t defaultStackSize = 1024;

@@ -85,9 +85,7 @@ class ScriptTest : public ::testing::Test {
     if (root) root->ReleaseValues();
     SetRootResource(nullptr);
     root.reset();
-    CoreClasses() = KernelClasses{};
-    SetClassCompiler(nullptr);
-    SetSourceEvaluator(nullptr);
+    // The sink speaks to this fixture, which goes before the test's kernel.
     printedLines = nullptr;
     tools::ResetLogSink();
   }

@@ -34,11 +34,6 @@ const char* const kNode =
 
 class CollectionTest : public KernelTest {
  protected:
-  void TearDown() override {
-    AutomaticCollection() = CollectionPolicy{};
-    SetCheckReporter({});
-    KernelTest::TearDown();
-  }
 
   // A page whose one character runs `body` as its story.
   void StartWithStory(const std::string& body, const std::vector<std::string>& more = {}) {

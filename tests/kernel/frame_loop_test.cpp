@@ -41,7 +41,7 @@ bool g_requestInFirstFrame = false;
 
 void NoteFrame(TValue*, int32_t, int32_t) {
   g_frames.push_back(CurrentFrameLoop()->DrawFrame());
-  if (g_requestInFirstFrame && g_frames.size() == 1) TPrjManager::Instance().RequestPage("missing.cmml", false);
+  if (g_requestInFirstFrame && g_frames.size() == 1) RequestPage("missing.cmml", false);
 }
 
 void EndFrame(TValue*, int32_t, int32_t) {
@@ -71,7 +71,6 @@ class FrameLoopTest : public test::RuntimeTest {
   void TearDown() override {
     if (PageRun().root) TProcess::Free(PageRun().root);
     PageRun().root = nullptr;
-    SetCurrentFrameLoop(nullptr);
     RuntimeTest::TearDown();
   }
 
@@ -137,7 +136,7 @@ TEST_F(FrameLoopTest, APageSwitchInTheFirstOfThreeFramesEndsTheFramesAndDrawsNot
   EXPECT_EQ(window.drawn, 0);
   // The switch was carried out at the end of the call: the old root is gone
   // and the missing page was reported.
-  EXPECT_FALSE(TPrjManager::Instance().HasRequest());
+  EXPECT_FALSE(PageRequestPending());
   EXPECT_EQ(PageRun().root, nullptr);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].find("missing.cmml does not exist."), std::string::npos) << boxes[0];

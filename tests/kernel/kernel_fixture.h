@@ -1,15 +1,18 @@
 // A whole kernel for tests: the repository's kernel class library, a
 // headless window, the virtual clock, and game folders written for the case
-// in a temporary folder. What scripts print and what is reported is kept.
+// in a temporary folder, in a kernel of its own. What scripts print and
+// what is reported is kept.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/clock.h"
 #include "kernel/frame_loop.h"
+#include "kernel/kernel.h"
 #include "screen/game_window.h"
 #include "device/audio_output.h"
 #include "sound/audio_output_maker.h"
@@ -34,18 +37,6 @@ class KernelTest : public ::testing::Test {
     SetCurrentClock(&clock);
     // Sound plays on the virtual clock, through no device.
     SetAudioOutputMaker([] { return device::MakeNullAudioOutput(); });
-  }
-  void TearDown() override {
-    TPrjManager::Instance().CloseProject();
-    StopKernel();
-    PageRun() = PageRunState{};
-    SetCurrentClock(nullptr);
-    SetCurrentFrameLoop(nullptr);
-    FreeSoundComponent();
-    Sound() = SoundState{};
-    SetAudioOutputMaker({});
-    tools::SetKeepAlive(nullptr);
-    tools::ResetLogSink();
   }
 
   // Starts the kernel on the repository's library; the project is the one
@@ -111,6 +102,19 @@ class KernelTest : public ::testing::Test {
   HeadlessWindow window;
   FrameLoop loop{clock, window};
   std::vector<std::string> printed, reported, boxes;
+  // Made last, so it is destroyed first: its clock, window and loop are
+  // still there while it stops.
+  std::unique_ptr<Kernel> kernel = std::make_unique<Kernel>();
+
+  // Starts over in a new kernel, for a table of cases in one test.
+  void NewKernel() {
+    kernel.reset();
+    kernel = std::make_unique<Kernel>();
+    SetUp();
+    printed.clear();
+    reported.clear();
+    boxes.clear();
+  }
 };
 
 }  // namespace vorda::test

@@ -16,27 +16,17 @@ namespace {
 class LanguageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedProgram_ = ProgramFolder();
-    savedWritable_ = WritableFolder();
     kernel_.Write("kernel/message.ini", "Ready=Ready.\r\n");
     kernel_.Write("kernel/message.ja.ini", "Ready=\xE6\xBA\x96\xE5\x82\x99\r\n");  // "準備" in UTF-8
     SetProgramFolder(ToKernelPath(kernel_.Path()));
     SetWritableFolder(ToKernelPath(kernel_.Path()));
     tools::SetKernelDirectory(kernel_.Path());
   }
-  void TearDown() override {
-    tools::SetLanguage("en");
-    tools::SetKernelDirectory("");
-    SetProgramFolder(savedProgram_);
-    SetWritableFolder(savedWritable_);
-    LoadSettingsFromText("");
-  }
   static std::string Ready() { return platform::SjisToUtf8(tools::Translate("Ready")); }
 
   test::TempDir kernel_;
 
  private:
-  std::string savedProgram_, savedWritable_;
 };
 
 TEST_F(LanguageTest, TheCommandLinesChoiceComesBeforeTheSetting) {

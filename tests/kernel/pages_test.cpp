@@ -2,6 +2,7 @@
 // switches between frames, design mode, and pages that fail.
 #include <algorithm>
 
+#include "kernel/kernel.h"
 #include "kernel/kernel_fixture.h"
 #include "runtime/globals.h"
 
@@ -131,11 +132,7 @@ TEST_F(KernelTest, DamagedPagesAreRefusedWithTheirNameAndReason) {
     std::string all;
     for (const std::string& box : boxes) all += box + "\n";
     EXPECT_NE(all.find(c.reason), std::string::npos) << all;
-    TearDown();
-    SetUp();
-    printed.clear();
-    reported.clear();
-    boxes.clear();
+    NewKernel();
   }
 }
 
@@ -195,11 +192,7 @@ TEST_F(KernelTest, APageSavedInUtf8GivesScriptsTheKernelsShiftJisText) {
     // Two characters: the text reached the script as Shift-JIS.
     EXPECT_EQ(printed, std::vector<std::string>{utf8 + " " + utf8 + " 2"}) << c.what;
     EXPECT_TRUE(reported.empty()) << c.what << ": " << reported.front();
-    TearDown();
-    SetUp();
-    printed.clear();
-    reported.clear();
-    boxes.clear();
+    NewKernel();
   }
 }
 
@@ -222,6 +215,19 @@ TEST_F(KernelTest, ADamagedProjectIsReportedAndTheKernelStaysUp) {
   EXPECT_EQ(PageRun().root, nullptr);
   ASSERT_FALSE(boxes.empty());
   EXPECT_NE(boxes[0].find("default.vordaprj ends before its tags are closed"), std::string::npos) << boxes[0];
+}
+
+// Scripts may ask for several switches in one frame: the last one is the
+// one the frame loop carries out.
+TEST(PageRequests, ALaterRequestReplacesAnEarlierOne) {
+  EXPECT_FALSE(PageRequestPending());
+  RequestPage("a.cmml", false);
+  RequestPage("b.cmml", true);
+  ASSERT_TRUE(PageRequestPending());
+  const std::optional<PageRequest>& request = ActiveKernel().pageRequest;
+  ASSERT_TRUE(request);
+  EXPECT_EQ(request->path, "b.cmml");
+  EXPECT_TRUE(request->design);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 them, one small game a case, each made in a temporary folder: 0 when every
 page loads and runs, 1 when the page or folder named is missing or holds
 no game, or a page the run switches to is missing, 2 for a wrong command
-line and for a run-time error. Games that do not compile or are damaged
+line and for a run-time error, and n when a script calls exit(n). Games that do not compile or are damaged
 have their own tests (games/*). (A project's main page that does not exist
 is made as a new, empty page when the game starts, so it runs nothing and
 fails nothing.)
@@ -53,9 +53,32 @@ CASES = [
 ]
 
 
+def check_exit_request(vorda, kernel, failures):
+    """exit(n) ends the run with status n: nothing of the script runs after
+    it, and the run still ends in order (the screenshot and the statistics
+    are written)."""
+    with tempfile.TemporaryDirectory() as work:
+        work = pathlib.Path(work)
+        game(work / "quits", 'frame();\nprint("before");\nsystem = new System();\nsystem.exit(3);\nprint("after");\n'
+             'while (1) frame();')
+        command = [vorda, "play", "--headless", "--kernel", kernel, *FRAMES, "--screenshot", "shot.png", "--stats",
+                   "quits"]
+        result = subprocess.run(command, capture_output=True, timeout=300, cwd=work)
+        out, err = result.stdout.decode(errors="replace"), result.stderr.decode(errors="replace")
+        if result.returncode != 3:
+            failures.append("exit(3): exit status %d, expected 3\n%s" % (result.returncode, err))
+        if "before" not in out or "after" in out:
+            failures.append("exit(3): the script ran on after exit, or not up to it:\n%s" % out)
+        if not (work / "shot.png").exists():
+            failures.append("exit(3): the screenshot was not saved")
+        if "// ready=" not in err:
+            failures.append("exit(3): --stats printed nothing:\n%s" % err)
+
+
 def main():
     vorda, kernel = sys.argv[1:3]
     failures = []
+    check_exit_request(vorda, kernel, failures)
     for name, make, args, status, said in CASES:
         with tempfile.TemporaryDirectory() as work:
             work = pathlib.Path(work)

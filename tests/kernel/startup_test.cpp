@@ -59,8 +59,7 @@ TEST_F(KernelTest, TheHelpFileIsResolvedUnlessItIsAWebAddress) {
       EXPECT_EQ(Startup().helpFile, c.value);
     else
       EXPECT_EQ(Startup().helpFile, Resolve(c.value, ProgramFolder()));
-    TearDown();
-    SetUp();
+    NewKernel();
   }
 }
 

@@ -58,9 +58,6 @@ class PageTest : public ScriptTest {
     Compile("classes.lang.CharList",
             "extends Object; function add(o) { print(\"add \" + o.label()); } function clear() { print(\"clear\"); }");
 
-    savedProgram = ProgramFolder();
-    savedWritable = WritableFolder();
-    savedBase = BaseDirectory();
     SetProgramFolder(ToKernelPath(folder.Path()));
     SetWritableFolder(ToKernelPath(folder.Path()));
     SetBaseDirectory(ToKernelPath(folder.Path()));
@@ -68,12 +65,6 @@ class PageTest : public ScriptTest {
 
   void TearDown() override {
     TPrjManager::Instance().CloseProject();
-    TPrjManager::Instance().SetHooks({});
-    TPrjManager::Instance().TakeRequest();
-    SetCurrentPagePath("");
-    SetProgramFolder(savedProgram);
-    SetWritableFolder(savedWritable);
-    SetBaseDirectory(savedBase);
     ScriptTest::TearDown();
   }
 
@@ -93,7 +84,6 @@ class PageTest : public ScriptTest {
   }
 
   TempDir folder;
-  std::string savedProgram, savedWritable, savedBase;
 };
 
 }  // namespace vorda::test

@@ -176,17 +176,6 @@ TEST_F(ProjectManagerTest, ScriptsReadAndSetParametersAndTheCurrentPage) {
   EXPECT_EQ(projects().GetParam("x"), "");
 }
 
-TEST_F(ProjectManagerTest, OnlyTheLastPageRequestIsTaken) {
-  EXPECT_FALSE(projects().HasRequest());
-  projects().RequestPage("a.cmml", false);
-  projects().RequestPage("b.cmml", true);
-  std::optional<PageRequest> request = projects().TakeRequest();
-  ASSERT_TRUE(request);
-  EXPECT_EQ(request->path, "b.cmml");
-  EXPECT_TRUE(request->design);
-  EXPECT_FALSE(projects().TakeRequest());
-}
-
 // A missing project file changes nothing, silently; a damaged one is
 // reported with its name and reason; either way the open project stays.
 TEST_F(ProjectManagerTest, DamagedProjectFilesAreReportedAndLeaveTheOpenProject) {

@@ -33,8 +33,6 @@ class NativeCallTest : public RuntimeTest {
     });
   }
   void TearDown() override {
-    SetGlobalResolver(nullptr);
-    SetSourceEvaluator(nullptr);
     for (TProcess* p : processes) TProcess::Free(p);
     processes.clear();
     for (TValue* slot : slots_) {

@@ -119,8 +119,6 @@ class RuntimeTest : public ::testing::Test {
     tools::SetLogSink({[this](std::string_view l) { printed.emplace_back(l); },
                        [this](std::string_view r) { reported.emplace_back(r); },
                        [this](std::string_view m) { boxes.emplace_back(m); }});
-    ClearLastReportedMessage();
-    Preempted() = false;
     object = classes.Make("Object");
     string = classes.Make("String", {"_body"}, object);
     // destructor { _free_body(_body); }
@@ -140,7 +138,7 @@ class RuntimeTest : public ::testing::Test {
       TfObject* s = ObjectFromRef(block);
       if (s->refCount >= 0) DestroyObject(s);
     }
-    CoreClasses() = KernelClasses{};
+    // The sink speaks to this fixture, which goes before the test's kernel.
     tools::ResetLogSink();
   }
 

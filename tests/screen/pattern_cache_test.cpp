@@ -53,10 +53,6 @@ const std::vector<CutCase>& CutCases() {
 
 class PatternCacheTest : public ::testing::Test {
  protected:
-  void TearDown() override {
-    PatternList().Clear();
-    PatCache().Clear();
-  }
   TempDir folder;
 };
 

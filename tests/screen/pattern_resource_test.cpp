@@ -22,21 +22,12 @@ class PatternResourceTest : public ScriptTest {
   void SetUp() override {
     ScriptTest::SetUp();
     RegisterPatternTag();
-    savedBase_ = BaseDirectory();
-    savedProgram_ = ProgramFolder();
     SetBaseDirectory(ToKernelPath(folder.Path()));
     SetProgramFolder(ToKernelPath(VORDA_SOURCE_DIR));
     // Sheets of one, two and three patterns.
     one = SaveSheet(folder, "one.bmp", PaintSheet(12, 12, {{1, 1, 5, 5}}));
     two = SaveSheet(folder, "two.bmp", PaintSheet(24, 12, {{1, 1, 5, 5}, {8, 1, 14, 9}}));
     three = SaveSheet(folder, "three.bmp", PaintSheet(36, 12, {{1, 1, 5, 5}, {8, 1, 14, 9}, {17, 1, 20, 4}}));
-  }
-  void TearDown() override {
-    PatternList().Clear();
-    PatCache().Clear();
-    SetBaseDirectory(savedBase_);
-    SetProgramFolder(savedProgram_);
-    ScriptTest::TearDown();
   }
 
   // A list of "cpattern" tags (name, file) added under `parent` as `listName`.
@@ -53,7 +44,6 @@ class PatternResourceTest : public ScriptTest {
   std::string one, two, three;
 
  private:
-  std::string savedBase_, savedProgram_;
 };
 
 TEST_F(PatternResourceTest, EachGlobalGetsItsSheetsFirstNumber) {

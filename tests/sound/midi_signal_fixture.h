@@ -16,11 +16,7 @@ namespace vorda::test {
 
 class SignalFolderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved_ = WritableFolder();
-    SetWritableFolder(ToKernelPath(dir.Path()));
-  }
-  void TearDown() override { SetWritableFolder(saved_); }
+  void SetUp() override { SetWritableFolder(ToKernelPath(dir.Path())); }
 
   std::string SignalPath() const { return dir.Path() + "/kernel/sig"; }
   // The signal file's bytes; "<missing>" when there is none.
@@ -37,7 +33,6 @@ class SignalFolderTest : public ::testing::Test {
   TempDir dir;
 
  private:
-  std::string saved_;
 };
 
 }  // namespace vorda::test

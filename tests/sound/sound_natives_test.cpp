@@ -33,14 +33,12 @@ class SoundNativesTest : public ScriptTest {
  protected:
   void SetUp() override {
     ScriptTest::SetUp();
-    savedWritable_ = WritableFolder();
     SetWritableFolder(ToKernelPath(dir.Path()));
     SetAudioOutputMaker([this] {
       auto output = std::make_unique<device::ManualAudioOutput>();
       device = output.get();
       return output;
     });
-    Sound() = SoundState{};
     component = &MakeSoundComponent();
     BindNativeGroup(*Compile("SoundEffect", ReadSourceFile("kernel/sound/SoundEffect.vorda")), SoundEffectNatives());
     BindNativeGroup(*Compile("BGM", ReadSourceFile("kernel/sound/BGM.vorda")), BgmNatives());
@@ -52,13 +50,6 @@ class SoundNativesTest : public ScriptTest {
     music = dir.Write("tune.sdz", MusicFile(tracks));
     midi = dir.Write("theme.mid", "MThd");
     dir.Write("notes.txt", "not a sound");
-  }
-  void TearDown() override {
-    FreeSoundComponent();
-    SetAudioOutputMaker({});
-    Sound() = SoundState{};
-    SetWritableFolder(savedWritable_);
-    ScriptTest::TearDown();
   }
 
   // Runs statements in a class of `base`, so that its natives are at hand.
@@ -81,7 +72,6 @@ class SoundNativesTest : public ScriptTest {
   std::string wav, music, midi;
 
  private:
-  std::string savedWritable_;
 };
 
 TEST_F(SoundNativesTest, AnEffectPlaysOnceAtVolume128UnlessToldOtherwise) {

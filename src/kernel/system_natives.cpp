@@ -1,9 +1,9 @@
-#include "resources/system_natives.h"
+#include "kernel/system_natives.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <iterator>
 
+#include "kernel/kernel.h"
+#include "runtime/interpreter.h"
 #include "runtime/native_interface.h"
 #include "runtime/process.h"
 #include "tools/report/messages.h"
@@ -11,17 +11,11 @@
 namespace vorda {
 namespace {
 
-int g_framePeriod = 17;
-int g_maxFrames = 7;
-
-// Ends the program at once, as closing the main window does; an optional
-// argument is the exit status.
-void Exit(TValue* p, int32_t argc, int32_t) {
-  int status = argc >= 1 ? AsInt(Arg(p, 1)) : 0;
-  std::fflush(stdout);
-  std::fflush(stderr);
-  std::exit(status);
-}
+// Ends the program as closing the main window does; an optional argument is
+// the exit status. No script runs after it: the frame ends at once, and the
+// program then ends in order (its screenshot, recorded sound and statistics
+// are still written, the MIDI player still told to stop).
+void Exit(TValue* p, int32_t argc, int32_t) { RequestExit(argc >= 1 ? AsInt(Arg(p, 1)) : 0); }
 
 // Starting the development environment and editing code belong to the
 // editor, which this program does not include.
@@ -40,8 +34,9 @@ void SetStackSize(TValue* p, int32_t argc, int32_t) {
 void SetFrameRate(TValue* p, int32_t argc, int32_t) {
   if (argc < 1) return;
   int period = AsInt(Arg(p, 1));
-  if (period > 9) g_framePeriod = period;
-  if (argc >= 2 && AsInt(Arg(p, 2)) > 0) g_maxFrames = AsInt(Arg(p, 2));
+  Kernel& kernel = ActiveKernel();
+  if (period > 9) kernel.framePeriodMs = period;
+  if (argc >= 2 && AsInt(Arg(p, 2)) > 0) kernel.maxFramesPerIteration = AsInt(Arg(p, 2));
 }
 
 constexpr NativeEntry kSystem[] = {
@@ -57,7 +52,15 @@ const NativeGroup& SystemNatives() {
   return group;
 }
 
-int FramePeriodMs() { return g_framePeriod; }
-int MaxFramesPerIteration() { return g_maxFrames; }
+int FramePeriodMs() { return ActiveKernel().framePeriodMs; }
+int MaxFramesPerIteration() { return ActiveKernel().maxFramesPerIteration; }
+
+void RequestExit(int status) {
+  Kernel& kernel = ActiveKernel();
+  if (!kernel.exitStatus) kernel.exitStatus = status;  // the first request holds
+  HaltAllProcesses();
+}
+
+std::optional<int> ExitRequested() { return ActiveKernel().exitStatus; }
 
 }  // namespace vorda

@@ -126,7 +126,7 @@ TResource* MakeResource(const TSGML& node, const std::string& baseDirectory) {
   const std::string& tag = node.tagName;
   if (tag == "link") {
     // The linked file's resource takes the link's place, under its own name.
-    std::string linked = Resolve(node.Attribute("src"), baseDirectory);
+    std::string linked = Resolve(NamedPath(node.Attribute("src")), baseDirectory);
     if (!MayFileName(linked, baseDirectory)) return nullptr;
     return LoadResourceFile(linked);
   }
@@ -151,7 +151,8 @@ TResource* MakeResource(const TSGML& node, const std::string& baseDirectory) {
   }
   resource->name = node.Attribute("name");
   resource->tagOffset = node.offset;
-  std::string source = node.Attribute("src");
+  // A page may name its files with '/' or '\\'; the kernel keeps its own form.
+  std::string source = NamedPath(node.Attribute("src"));
   resource->sourcePath = source.empty() ? std::string() : Resolve(source, baseDirectory);
   if (!resource->sourcePath.empty() && !MayFileName(resource->sourcePath, baseDirectory)) {
     delete resource;

@@ -93,7 +93,7 @@ int32_t LoadPage(const std::string& requested) {
   std::string path = Resolve(requested, BaseDirectory());
   if (path.empty()) path = requested;
   if (!platform::FindPathIgnoringCase(ToNativePath(path))) {
-    tools::ReportError(path + tools::Translate(" does not exist."), nullptr, true);
+    tools::ReportError(tools::NativePath(path) + tools::Translate(" does not exist."), nullptr, true);
     state.noPageRunning = true;
     state.loadFailed = true;
     return 0;
@@ -116,7 +116,7 @@ int32_t LoadPage(const std::string& requested) {
     // The base directory is what paths resolve against; the process's own
     // current folder only follows it.
   }
-  tools::PrintLine("Loading Page " + path);
+  tools::PrintLine("Loading Page " + tools::NativePath(path));
 
   TPrjManager& projects = TPrjManager::Instance();
   // Opening another project ends the running page itself; otherwise it is

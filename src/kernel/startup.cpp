@@ -36,6 +36,7 @@
 #include "runtime/globals.h"
 #include "runtime/runtime_error.h"
 #include "tools/report/messages.h"
+#include "tools/report/source_position.h"
 #include "tools/report/system_log.h"
 
 namespace vorda {
@@ -134,7 +135,8 @@ bool SystemStart() {
     return false;  // the loader has shown the message
   }
   if (!g_root) {
-    tools::ReportError(folder + "\\kernel\\resource.vordares" + tools::Translate(" is not found."), nullptr, true);
+    tools::ReportError(tools::NativePath(folder + "\\kernel\\resource.vordares") + tools::Translate(" is not found."), nullptr,
+                       true);
     return false;
   }
   SetRootResource(g_root);

@@ -13,6 +13,7 @@
 #include "resources/tag_reader.h"
 #include "runtime/classes/class_record.h"
 #include "tools/report/messages.h"
+#include "tools/report/source_position.h"
 #include "tools/report/system_log.h"
 
 namespace vorda {
@@ -64,7 +65,7 @@ class LoadingFileScope {
 bool MayFileName(const std::string& path, const std::string& baseDirectory) {
   if (g_loadingFile.empty()) return true;
   if (LiesWithin(path, baseDirectory) || LiesWithin(path, ProgramFolder() + "\\kernel")) return true;
-  tools::ReportError(g_loadingFile + ": " + path +
+  tools::ReportError(tools::NativePath(g_loadingFile) + ": " + tools::NativePath(path) +
                          tools::Translate(" lies outside the folder of the file that names it and the kernel folder."),
                      nullptr, true);
   return false;
@@ -166,7 +167,7 @@ TResource* LoadResourceFile(const std::string& path) {
   if (file.empty()) file = path;
   platform::FileContent read = platform::ReadFile(ToNativePath(file));
   if (!read.text) {
-    std::string message = file + tools::Translate(platform::ReadFailureText(read.failure));
+    std::string message = tools::NativePath(file) + tools::Translate(platform::ReadFailureText(read.failure));
     tools::ReportError(message, nullptr, true);
     throw EInOutError(message);
   }
@@ -177,7 +178,7 @@ TResource* LoadResourceFile(const std::string& path) {
   bool tooDeep = false;
   auto node = ReadFirstTagElement(text.text, &tooDeep);
   if (tooDeep) {
-    std::string message = file + tools::Translate(": tags nest deeper than ") + std::to_string(kMaxTagNesting) +
+    std::string message = tools::NativePath(file) + tools::Translate(": tags nest deeper than ") + std::to_string(kMaxTagNesting) +
                           tools::Translate(" levels.");
     tools::ReportError(message, nullptr, true);
     throw EInOutError(message);

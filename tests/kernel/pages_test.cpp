@@ -262,6 +262,19 @@ TEST_P(PageNamesTest, PagesAndTheirFilesAreFoundWithEitherSeparatorAndInAnyCase)
   EXPECT_TRUE(SamePath(CurrentPagePath(), ToKernelPath(At("game/stage/b.cmml")))) << CurrentPagePath();
 }
 
+// A page that is not there is told in the platform's form, whichever
+// separator the script used.
+TEST_F(KernelTest, AMissingPageIsToldInThePlatformsForm) {
+  WritePage("a.cmml", {"Switcher=extends classes.game.Char; function main() { goto(\"gone\\\\Page.cmml\"); }"},
+            {"<generator className=\"Switcher\" name=\"$switcher\"/>"});
+  WriteProject({"$page_a=a.cmml"}, {});
+  ASSERT_TRUE(Start("game/a.cmml"));
+  Frames(4);
+  ASSERT_FALSE(reported.empty());
+  EXPECT_NE(reported.front().find(At("game/gone/Page.cmml") + " does not exist."), std::string::npos)
+      << reported.front();
+}
+
 // In a script's text "\\" is one backslash; in a page's attribute "\" is.
 INSTANTIATE_TEST_SUITE_P(
     Names, PageNamesTest,

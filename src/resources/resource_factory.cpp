@@ -153,8 +153,8 @@ TResource* MakeResource(const TSGML& node, const std::string& baseDirectory) {
   resource->name = node.Attribute("name");
   resource->tagOffset = node.offset;
   // A page may name its files with '/' or '\\'; the kernel keeps its own form.
-  std::string source = NamedPath(node.Attribute("src"));
-  resource->sourcePath = source.empty() ? std::string() : Resolve(source, baseDirectory);
+  std::string source = node.Attribute("src");
+  resource->sourcePath = source.empty() ? std::string() : Resolve(NamedPath(source), baseDirectory);
   if (!resource->sourcePath.empty() && !MayFileName(resource->sourcePath, baseDirectory)) {
     delete resource;
     return nullptr;

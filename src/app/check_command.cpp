@@ -81,12 +81,11 @@ int RunCheck(const Arguments& args) {
   const std::string target = args.Operands().empty() ? "." : args.Operands().front();
   std::error_code error;
   const fs::path currentFolder = fs::current_path(error);
-  fs::path path = fs::absolute(target, error).lexically_normal();
-  if (auto found = platform::FindPathIgnoringCase(path.string())) path = *found;
+  fs::path path = NamedFromHere(target).Native();
   Target kind = Target::Folder;
   if (!fs::is_directory(path, error)) {
     if (!fs::is_regular_file(path, error)) {
-      std::fprintf(stderr, "vorda check: '%s' is not found.\n", target.c_str());
+      std::fprintf(stderr, "vorda check: '%s' is not found.\n", TypedPathShown(target).c_str());
       return kExitFailed;
     }
     std::string extension = platform::LowerAscii(path.extension().string());
@@ -95,7 +94,8 @@ int RunCheck(const Arguments& args) {
     } else if (extension == ".vorda") {
       kind = Target::ClassSource;
     } else {
-      std::fprintf(stderr, "vorda check: '%s' is no folder, page (.cmml) or class source (.vorda).\n", target.c_str());
+      std::fprintf(stderr, "vorda check: '%s' is no folder, page (.cmml) or class source (.vorda).\n",
+                   TypedPathShown(target).c_str());
       return kExitFailed;
     }
   }

@@ -80,9 +80,7 @@ std::string Arguments::Text(std::string_view option) const {
 std::string Arguments::PathFromHere(std::string_view option) const {
   const std::string* value = Given(option);
   if (!value || value->empty()) return std::string();
-  std::error_code error;
-  std::filesystem::path absolute = std::filesystem::absolute(*value, error);
-  return error ? *value : absolute.lexically_normal().string();
+  return NamedFromHere(*value).Native();
 }
 
 int64_t Arguments::WholeNumber(std::string_view option, int64_t otherwise) const {
@@ -96,6 +94,19 @@ double Arguments::Number(std::string_view option, double otherwise) const {
 }
 
 int Arguments::UsageError(std::string_view message) const { return app::UsageError(command_, message); }
+
+platform::KernelPath NamedFromHere(std::string_view typed) {
+  using platform::KernelPath;
+  const KernelPath named = KernelPath::Named(typed);
+  // Resolving a relative path takes its "." and ".." away; an absolute one
+  // loses them here, so that the kernel compares the folder it names.
+  if (named.IsAbsolute()) return KernelPath::FromNative(std::filesystem::path(named.Shown()).lexically_normal().string());
+  std::error_code error;
+  const std::filesystem::path here = std::filesystem::current_path(error);
+  return error ? named : named.ResolvedAgainst(KernelPath::FromNative(here.string()));
+}
+
+std::string TypedPathShown(std::string_view typed) { return platform::KernelPath::Named(typed).Shown(); }
 
 int UsageError(std::string_view command, std::string_view message) {
   std::fprintf(stderr, "vorda %.*s: %.*s\nTry 'vorda help %.*s'.\n", static_cast<int>(command.size()),

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "platform/kernel_path.h"
 
 namespace vorda::app {
 
@@ -36,8 +37,8 @@ class Arguments {
   // The option's value as given; empty when it was not given.
   std::string Text(std::string_view option) const;
   // The option's value as a file or folder named from the folder the
-  // command was run in: made absolute now, because start-up changes the
-  // current folder. Empty when the option was not given.
+  // command was run in (NamedFromHere), as a native path. Empty when the
+  // option was not given.
   std::string PathFromHere(std::string_view option) const;
   int64_t WholeNumber(std::string_view option, int64_t otherwise) const;
   double Number(std::string_view option, double otherwise) const;
@@ -57,6 +58,14 @@ class Arguments {
   std::vector<std::pair<const Option*, std::string>> given_;  // option and its value, in order
   std::vector<std::string> operands_;
 };
+
+// A file or folder the user typed, taken from the folder the command was
+// run in: made absolute now, because start-up changes the current folder.
+// '/' and '\' both separate, as they do wherever a game names a file.
+platform::KernelPath NamedFromHere(std::string_view typed);
+// A path the user typed as messages show it: as typed, in the platform's
+// form ("..\\far\\x.cmml" shows as "../far/x.cmml").
+std::string TypedPathShown(std::string_view typed);
 
 // The same message for a command line that never got as far as a command's
 // arguments (an unknown command, a missing tool). Answers kExitUsage.

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/command_line.h"
 #include "platform/file_system.h"
 #include "platform/text_encoding.h"
 #include "kernel/startup.h"
@@ -23,16 +24,18 @@ inline void PrintUtf8(std::FILE* stream, std::string_view sjis) {
   std::fwrite(utf8.data(), 1, utf8.size(), stream);
 }
 
-// The text of a source file (found ignoring letter case) as kernel text: a
+// The text of a source file (named from here with either separator, found
+// ignoring letter case) as kernel text: a
 // file saved in UTF-8 is converted to Shift-JIS. Nothing after a message
 // such as "vorda COMMAND: 'PATH' is not found." or "... is not a file.".
 inline std::optional<std::string> ReadSourceArgument(const char* command, const std::string& path,
                                                      std::string* resolvedPath = nullptr) {
-  auto resolved = platform::FindPathIgnoringCase(path);
+  auto resolved = platform::FindPathIgnoringCase(NamedFromHere(path).Native());
   platform::FileContent content =
       resolved ? platform::ReadFile(*resolved) : platform::FileContent{std::nullopt, platform::ReadFailure::Missing};
   if (!content.text) {
-    std::fprintf(stderr, "vorda %s: '%s'%s\n", command, path.c_str(), platform::ReadFailureText(content.failure).c_str());
+    std::fprintf(stderr, "vorda %s: '%s'%s\n", command, TypedPathShown(path).c_str(),
+                 platform::ReadFailureText(content.failure).c_str());
     return std::nullopt;
   }
   if (resolvedPath) *resolvedPath = *resolved;
@@ -42,7 +45,7 @@ inline std::optional<std::string> ReadSourceArgument(const char* command, const 
 // A music source's errors, one a line: "FILE:LINE:COLUMN: message".
 inline void PrintMmlErrors(const std::string& source, const std::vector<MmlDiagnostic>& diagnostics) {
   for (const MmlDiagnostic& d : diagnostics)
-    std::fprintf(stderr, "%s:%d:%d: %s\n", source.c_str(), d.line, d.column, d.message.c_str());
+    std::fprintf(stderr, "%s:%d:%d: %s\n", TypedPathShown(source).c_str(), d.line, d.column, d.message.c_str());
 }
 
 // "--stats": the statistics line, the collections so far and the time from

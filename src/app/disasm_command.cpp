@@ -53,8 +53,9 @@ int RunDisasm(const Arguments& args) {
   auto text = ReadSourceArgument("disasm", args.Operands().front(), &file);
   if (!text) return kExitFailed;
   std::unique_ptr<TResource> root = BareKernel();
-  auto* cls = new TRTTI(BaseName(ToKernelPath(file)));
-  cls->sourcePath = ToKernelPath(file);
+  const KernelPath source = KernelPath::FromNative(file);
+  auto* cls = new TRTTI(source.BaseName());
+  cls->sourcePath = source.Text();
   FindList("usr")->Add(cls);
   tools::SetEchoToConsole(false);  // the listing alone goes to standard output
   bool failed = compiler::CompileClass(*cls, *text, true) || !cls->compiled;

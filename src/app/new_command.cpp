@@ -124,8 +124,9 @@ bool WriteGameFiles(const fs::path& folder, bool madeFolder, const std::vector<G
 
 int RunNew(const Arguments& args) {
   if (args.Operands().size() != 1) return args.UsageError("one NAME: the folder to make the game in");
-  const std::string& name = args.Operands().front();
-  const fs::path folder(name);
+  // The name as the user typed it ('/' or '\\'), shown in the platform's form.
+  const std::string name = TypedPathShown(args.Operands().front());
+  const fs::path folder(NamedFromHere(name).Native());
   std::error_code ec;
   const bool exists = fs::exists(folder, ec);
   if (exists && !fs::is_directory(folder, ec)) {
@@ -138,7 +139,7 @@ int RunNew(const Arguments& args) {
   }
   std::optional<std::string> kernelFolder = FindKernelFolder(args);
   if (!kernelFolder) return kExitFailed;
-  const std::string title = TitleOf(folder);
+  const std::string title = TitleOf(name);
   std::optional<std::vector<GameFile>> files =
       MakeGameFiles(fs::path(*kernelFolder) / "kernel" / "templates" / "game", title);
   if (!files) return kExitFailed;
@@ -151,7 +152,7 @@ int RunNew(const Arguments& args) {
       "Made the game \"%s\" in %s.\n"
       "Play it:  vorda play %s\n"
       "%s tells what each of its files does.\n",
-      title.c_str(), name.c_str(), ShellWord(name).c_str(), (folder / "README.txt").c_str());
+      title.c_str(), name.c_str(), ShellWord(name).c_str(), (fs::path(name) / "README.txt").c_str());
   return kExitOk;
 }
 

@@ -29,8 +29,11 @@
 #include "kernel/language.h"
 #include "kernel/pages.h"
 #include "kernel/startup.h"
+#include "platform/ascii_case.h"
 #include "platform/clock.h"
 #include "kernel/system_natives.h"
+#include "platform/file_system.h"
+#include "platform/kernel_path.h"
 #include "runtime/interpreter.h"
 #include "sound/audio_output_maker.h"
 #include "sound/midi_player_launch.h"
@@ -44,6 +47,8 @@
 
 namespace vorda::app {
 namespace {
+
+using platform::KernelPath;
 
 struct PlayOptions {
   std::string target;  // a page file or a folder, or empty
@@ -86,35 +91,42 @@ int ReadPlayOptions(const Arguments& args, PlayOptions& options) {
 
 // Where the game is: the page to open, or the project of a folder. A page or
 // folder that is not there, or a folder that holds no game, is told and
-// answers false.
+// answers false. The name may use '/' or '\\' and any letter case.
 bool ChooseGame(const PlayOptions& options, StartupOptions& startup) {
   if (options.target.empty()) return true;
   namespace fs = std::filesystem;
   std::error_code ec;
-  fs::path target = fs::absolute(options.target, ec).lexically_normal();
-  if (fs::is_directory(target, ec)) {
-    startup.projectFile = (target / "default.vordaprj").string();
-    if (fs::exists(startup.projectFile, ec)) return true;
+  const std::string shown = KernelPath::Named(options.target).Shown();
+  // Opened once here: the kernel keeps the names as they are on disk.
+  const fs::path native = NamedFromHere(options.target).Native();
+  const KernelPath target = KernelPath::FromNative(native.string());
+  if (fs::is_directory(native, ec)) {
+    if (auto project = platform::FindPathIgnoringCase((native / "default.vordaprj").string())) {
+      startup.projectFile = KernelPath::FromNative(*project);
+      return true;
+    }
     // A folder of pages without a project file: its first page (by name)
     // opens, and its project is made as loading a page makes it.
-    std::vector<fs::path> pages;
-    for (const auto& entry : fs::directory_iterator(target, ec))
-      if (entry.path().extension() == ".cmml") pages.push_back(entry.path());
+    std::vector<std::string> pages;
+    for (const auto& entry : fs::directory_iterator(native, ec)) {
+      std::string name = entry.path().filename().string();
+      if (name.size() > 5 && platform::EqualIgnoringAsciiCase(name.substr(name.size() - 5), ".cmml"))
+        pages.push_back(name);
+    }
     std::sort(pages.begin(), pages.end());
     if (pages.empty()) {
-      std::fprintf(stderr, "vorda play: '%s' holds no game: no default.vordaprj and no .cmml page.\n",
-                   options.target.c_str());
+      std::fprintf(stderr, "vorda play: '%s' holds no game: no default.vordaprj and no .cmml page.\n", shown.c_str());
       return false;
     }
-    startup.pageArgument = pages.front().string();
+    startup.pageArgument = target.Child(pages.front());
     return true;
   }
-  if (!fs::is_regular_file(target, ec)) {
-    std::fprintf(stderr, "vorda play: '%s'%s\n", options.target.c_str(),
-                 fs::exists(target, ec) ? " is not a page file." : " is not found.");
+  if (!fs::is_regular_file(native, ec)) {
+    std::fprintf(stderr, "vorda play: '%s'%s\n", shown.c_str(),
+                 fs::exists(native, ec) ? " is not a page file." : " is not found.");
     return false;
   }
-  startup.pageArgument = target.string();
+  startup.pageArgument = target;
   return true;
 }
 

@@ -78,13 +78,13 @@ int RunRun(const Arguments& args) {
   const bool statistics = ApplyKernelOptions(args);
   std::vector<std::string> files;
   for (const std::string& file : args.Operands()) {
-    auto found = platform::FindPathIgnoringCase(file);
+    auto found = platform::FindPathIgnoringCase(NamedFromHere(file).Native());
     std::error_code ec;
     if (!found || !std::filesystem::is_regular_file(*found, ec)) {
-      std::fprintf(stderr, "vorda run: '%s'%s\n", file.c_str(), found ? " is not a file." : " is not found.");
+      std::fprintf(stderr, "vorda run: '%s'%s\n", TypedPathShown(file).c_str(), found ? " is not a file." : " is not found.");
       return kExitFailed;
     }
-    files.push_back(std::filesystem::absolute(*found).lexically_normal().string());
+    files.push_back(ToKernelPath(*found));
   }
   if (!Start(args)) return kExitFailed;
 
@@ -93,8 +93,7 @@ int RunRun(const Arguments& args) {
   program->name = "program";
   RootResource()->Add(program);
   std::vector<TRTTI*> classes;
-  for (const std::string& file : files) {
-    std::string path = ToKernelPath(file);
+  for (const std::string& path : files) {
     auto* cls = new TRTTI(BaseName(path));
     cls->sourcePath = path;
     cls->RegisterAlias();

@@ -57,9 +57,9 @@ int RunRender(const Arguments& args) {
   const double seconds = args.Number("--seconds", 30);
   std::optional<std::string> kernelFolder = FindKernelFolder(args);
   if (!kernelFolder) return kExitFailed;
-  std::optional<std::string> found = platform::FindPathIgnoringCase(music);
+  std::optional<std::string> found = platform::FindPathIgnoringCase(NamedFromHere(music).Native());
   if (!found) {
-    std::fprintf(stderr, "vorda sound render: '%s' is not found.\n", music.c_str());
+    std::fprintf(stderr, "vorda sound render: '%s' is not found.\n", TypedPathShown(music).c_str());
     return kExitFailed;
   }
   std::vector<int16_t> samples;

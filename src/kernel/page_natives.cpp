@@ -2,15 +2,18 @@
 
 #include "kernel/pages.h"
 #include "resources/page_reconstruction.h"
+#include "resources/paths.h"
 #include "resources/project_manager.h"
 #include "runtime/native_interface.h"
 
 namespace vorda {
 namespace {
 
+// open(page): the page to run next, named with '/' or '\\', a relative
+// name from the running page's folder.
 void Open(TValue* p, int32_t argc, int32_t) {
   if (argc < 1) return;
-  RequestPage(ToText(Arg(p, 1)), PageRun().designMode);
+  RequestPage(NamedPath(ToText(Arg(p, 1))), PageRun().designMode);
 }
 
 // Boot's "generate": the page's objects from its generators. Generators

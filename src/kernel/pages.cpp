@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 
 #include "kernel/collection.h"
 #include "kernel/frame_loop.h"
@@ -90,8 +92,10 @@ int32_t LoadPage(const std::string& requested) {
   ActiveKernel().window->ShowBusy(true);
   std::string path = Resolve(requested, BaseDirectory());
   if (path.empty()) path = requested;
-  if (!platform::FindPathIgnoringCase(ToNativePath(path))) {
-    tools::ReportError(path + tools::Translate(" does not exist."), nullptr, true);
+  // The page's file on disk, found once: the process's folder follows it.
+  std::optional<std::string> native = platform::FindPathIgnoringCase(ToNativePath(path));
+  if (!native) {
+    tools::ReportError(tools::NativePath(path) + tools::Translate(" does not exist."), nullptr, true);
     state.noPageRunning = true;
     state.loadFailed = true;
     return 0;
@@ -110,11 +114,11 @@ int32_t LoadPage(const std::string& requested) {
   SetCurrentPagePath(path);
   std::string folder = ParentDir(path);
   SetBaseDirectory(folder);
-  if (chdir(ToNativePath(folder).c_str()) != 0) {
+  if (chdir(std::filesystem::path(*native).parent_path().c_str()) != 0) {
     // The base directory is what paths resolve against; the process's own
     // current folder only follows it.
   }
-  tools::PrintLine("Loading Page " + path);
+  tools::PrintLine("Loading Page " + tools::NativePath(path));
 
   TPrjManager& projects = TPrjManager::Instance();
   // Opening another project ends the running page itself; otherwise it is

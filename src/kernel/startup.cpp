@@ -37,6 +37,7 @@
 #include "runtime/globals.h"
 #include "runtime/runtime_error.h"
 #include "tools/report/messages.h"
+#include "tools/report/source_position.h"
 #include "tools/report/system_log.h"
 
 namespace vorda {
@@ -134,7 +135,8 @@ bool SystemStart() {
     return false;  // the loader has shown the message
   }
   if (!Tree()) {
-    tools::ReportError(folder + "\\kernel\\resource.vordares" + tools::Translate(" is not found."), nullptr, true);
+    tools::ReportError(tools::NativePath(folder + "\\kernel\\resource.vordares") + tools::Translate(" is not found."), nullptr,
+                       true);
     return false;
   }
   SetRootResource(Tree());
@@ -260,8 +262,8 @@ bool StartKernel(const StartupOptions& options, GameWindow& window, FrameLoop& l
   ApplyLanguageSetting(options.language);
   ApplyCollectionSetting();
   // 6: a page named on the command line that exists.
-  if (!options.pageArgument.empty() && platform::FindPathIgnoringCase(options.pageArgument))
-    State().pageToOpen = ToKernelPath(options.pageArgument);
+  if (!options.pageArgument.Empty() && platform::FindPathIgnoringCase(options.pageArgument.Native()))
+    State().pageToOpen = options.pageArgument.Text();
   // 7: the current directory becomes the program folder; the synthesizer
   // and its wave table; the sound manager starts the MIDI player.
   if (chdir(options.programFolder.c_str()) != 0) {
@@ -274,8 +276,8 @@ bool StartKernel(const StartupOptions& options, GameWindow& window, FrameLoop& l
   if (!SystemStart()) return false;
   // 17: the project.
   TPrjManager& projects = TPrjManager::Instance();
-  std::string project = options.projectFile.empty() ? ProgramFolder() + "\\Usr\\default.vordaprj"
-                                                    : ToKernelPath(options.projectFile);
+  std::string project = options.projectFile.Empty() ? ProgramFolder() + "\\Usr\\default.vordaprj"
+                                                    : options.projectFile.Text();
   projects.OpenProject(project);
   // 18 and 19.
   ChoosePage();

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/kernel_path.h"
+
 namespace vorda {
 
 class FrameLoop;
@@ -26,8 +28,8 @@ bool StartKernelLibrary(const std::string& nativeProgramFolder, const std::strin
 
 struct StartupOptions {
   std::string programFolder;  // native path of the folder holding kernel/
-  std::string pageArgument;   // a page file named on the command line (native), or empty
-  std::string projectFile;    // the project to open (native); empty: Usr/default.vordaprj
+  platform::KernelPath pageArgument;  // a page file named on the command line, or empty
+  platform::KernelPath projectFile;   // the project to open; empty: Usr/default.vordaprj
   bool design = false;        // start the page in design mode
   std::string writableFolder;  // where the log and "Temp" go (native); empty: chosen as usual
   std::string language;        // the messages' language for this run ("ja"); empty: the setting's

@@ -36,7 +36,7 @@ std::string UnreadableSourceText(const TRTTI& cls, platform::ReadFailure failure
   if (cls.sourcePath.empty())
     return tools::Translate("Class ") + "\"" + cls.name + "\"" + tools::Translate(" names no source file.");
   std::string why = tools::Translate(platform::ReadFailureText(failure));
-  return withClass ? tools::Translate("the source of class ") + cls.name + why : cls.sourcePath + why;
+  return withClass ? tools::Translate("the source of class ") + cls.name + why : tools::NativePath(cls.sourcePath) + why;
 }
 
 }  // namespace

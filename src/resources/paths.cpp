@@ -17,19 +17,8 @@ namespace {
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The backslash-separated components; trailing empty ones are dropped.
-std::vector<std::string> Components(const std::string& path) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  while (start <= path.size()) {
-    size_t end = path.find('\\', start);
-    if (end == std::string::npos) end = path.size();
-    parts.push_back(path.substr(start, end - start));
-    start = end + 1;
-  }
-  while (!parts.empty() && parts.back().empty()) parts.pop_back();
-  return parts;
-}
+// A kernel-form string the caller holds, as a path.
+KernelPath Kernel(const std::string& text) { return KernelPath::FromKernel(text); }
 
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -41,64 +30,25 @@ ResourceFolders& Folders() { return Resources().folders; }
 
 }  // namespace
 
-bool IsAbsolute(const std::string& path) {
-  if (!path.empty() && path[0] == '\\') return true;
-  return path.size() >= 3 && IsAsciiLetter(path[0]) && path[1] == ':' && path[2] == '\\';
-}
+bool IsAbsolute(const std::string& path) { return Kernel(path).IsAbsolute(); }
 
-std::string StripSlash(const std::string& path) {
-  if (!path.empty() && path.back() == '\\') return path.substr(0, path.size() - 1);
-  return path;
-}
+std::string StripSlash(const std::string& path) { return Kernel(path).WithoutTrailingSlash().Text(); }
 
-std::string ParentDir(const std::string& path) {
-  std::string stripped = StripSlash(path);
-  size_t slash = stripped.rfind('\\');
-  return slash == std::string::npos ? std::string() : StripSlash(stripped.substr(0, slash + 1));
-}
+std::string ParentDir(const std::string& path) { return Kernel(path).Parent().Text(); }
 
-std::string BaseName(const std::string& path) {
-  std::string name = FileNameOf(path);
-  size_t dot = name.rfind('.');
-  return dot == std::string::npos ? name : name.substr(0, dot);
-}
+std::string BaseName(const std::string& path) { return Kernel(path).BaseName(); }
 
-std::string FileNameOf(const std::string& path) { return path.substr(path.rfind('\\') + 1); }
+std::string FileNameOf(const std::string& path) { return Kernel(path).FileName(); }
 
 std::string Resolve(const std::string& path, const std::string& base) {
-  if (path.empty() || IsAbsolute(path)) return path;
-  if (base.empty()) return "";
-  std::string result = StripSlash(base);
-  for (const std::string& part : Components(path)) {
-    if (part == "..")
-      result = ParentDir(result);
-    else if (part != ".")
-      result += "\\" + part;
-  }
-  return result;
+  return Kernel(path).ResolvedAgainst(Kernel(base)).Text();
 }
 
 std::string MakeRelative(const std::string& path, const std::string& base) {
-  if (!IsAbsolute(path)) return path;
-  std::string p = StripSlash(path);
-  std::string b = StripSlash(base);
-  std::string result;
-  if (b.empty()) return p;
-  while (!IsInside(p, b)) {
-    b = ParentDir(b);
-    if (b.empty()) return p;
-    result += "..\\";
-  }
-  if (p.size() > b.size() + 1) result += p.substr(b.size() + 1);
-  return result;
+  return Kernel(path).RelativeTo(Kernel(base)).Text();
 }
 
-bool IsInside(const std::string& path, const std::string& folder) {
-  std::string p = platform::LowerAscii(StripSlash(path));
-  std::string f = platform::LowerAscii(StripSlash(folder));
-  if (f.empty()) return false;
-  return p == f || (p.size() > f.size() && p.compare(0, f.size(), f) == 0 && p[f.size()] == '\\');
-}
+bool IsInside(const std::string& path, const std::string& folder) { return Kernel(path).IsInside(Kernel(folder)); }
 
 bool LiesWithin(const std::string& path, const std::string& folder) {
   if (!IsInside(path, folder)) return false;
@@ -113,21 +63,13 @@ bool LiesWithin(const std::string& path, const std::string& folder) {
   return folderEnd == realFolder.end();
 }
 
-bool SamePath(const std::string& a, const std::string& b) {
-  return platform::LowerAscii(StripSlash(a)) == platform::LowerAscii(StripSlash(b));
-}
+bool SamePath(const std::string& a, const std::string& b) { return Kernel(a) == Kernel(b); }
 
 bool StartsWith(const std::string& text, const std::string& prefix) {
-  return text.size() >= prefix.size() && platform::LowerAscii(text.substr(0, prefix.size())) == platform::LowerAscii(prefix);
+  return text.size() >= prefix.size() && platform::EqualIgnoringAsciiCase(std::string_view(text).substr(0, prefix.size()), prefix);
 }
 
-std::string CommonDir(const std::string& a, const std::string& b) {
-  for (std::string candidate = a; !candidate.empty() && !b.empty(); candidate = ParentDir(candidate)) {
-    if (IsInside(candidate, b)) return b;
-    if (IsInside(b, candidate)) return candidate;
-  }
-  return "";
-}
+std::string CommonDir(const std::string& a, const std::string& b) { return Kernel(a).CommonFolder(Kernel(b)).Text(); }
 
 bool MakeDirs(const std::string& folder) {
   if (folder.empty()) return false;
@@ -143,18 +85,11 @@ std::string TempFileFor(const std::string& path, const std::string& prefix) {
   return Resolve(prefix + name, TempFolder());
 }
 
-std::string ToNativePath(const std::string& kernelPath) {
-  if (kernelPath.empty()) return "";
-  std::string native = kernelPath;
-  std::replace(native.begin(), native.end(), '\\', '/');
-  return platform::ResolvePathIgnoringCase(native);
-}
+std::string ToNativePath(const std::string& kernelPath) { return Kernel(kernelPath).Native(); }
 
-std::string ToKernelPath(const std::string& nativePath) {
-  std::string kernel = nativePath;
-  std::replace(kernel.begin(), kernel.end(), '/', '\\');
-  return kernel;
-}
+std::string ToKernelPath(const std::string& nativePath) { return KernelPath::FromNative(nativePath).Text(); }
+
+std::string NamedPath(std::string_view path) { return KernelPath::Named(path).Text(); }
 
 const std::string& ProgramFolder() {
   std::optional<std::string>& program = Folders().program;

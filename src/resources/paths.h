@@ -1,15 +1,21 @@
-// Kernel paths: the kernel keeps every file reference in Windows form
-// (backslash separators, ASCII case ignored in comparisons, absolute when
-// it starts with "X:\" or a backslash) and converts between relative and
-// absolute forms. Native paths ('/' separators) enter through ToKernelPath
-// and leave through ToNativePath, which finds each component that does not
-// exist as spelled ignoring case. Also the program folder, the current base
-// directory and the temporary folder.
+// Kernel paths as the strings resources and script values store: thin
+// helpers over platform::KernelPath (platform/kernel_path.h), which holds the
+// kernel's form (backslash separators, ASCII case ignored in comparisons,
+// absolute when it starts with "X:\" or a backslash). A native path enters
+// through ToKernelPath and leaves through ToNativePath, which finds each
+// component that does not exist as spelled ignoring case; NamedPath takes a
+// path a user or a page wrote with either separator. Also the program
+// folder, the current base directory and the temporary folder.
 #pragma once
 
 #include <string>
+#include <string_view>
+
+#include "platform/kernel_path.h"
 
 namespace vorda {
+
+using platform::KernelPath;
 
 // True for "X:\..." (X an ASCII letter) and for a leading backslash.
 bool IsAbsolute(const std::string& path);
@@ -57,6 +63,8 @@ std::string TempFileFor(const std::string& path, const std::string& prefix);
 std::string ToNativePath(const std::string& kernelPath);
 // Native path to kernel path: '/' becomes '\' (so /home/u is \home\u).
 std::string ToKernelPath(const std::string& nativePath);
+// A path as a user or a page wrote it, '/' or '\' separating, in kernel form.
+std::string NamedPath(std::string_view path);
 
 // The folder of the program (kernel form); by default the executable's.
 const std::string& ProgramFolder();

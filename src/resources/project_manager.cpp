@@ -91,7 +91,8 @@ bool IsPageEntry(TResource* resource) {
 TPrjManager& TPrjManager::Instance() { return Resources().projects; }
 
 bool TPrjManager::OpenProject(const std::string& path) {
-  std::string file = Resolve(path, ProcessDirectory());
+  // Only a relative name needs the process's folder.
+  std::string file = IsAbsolute(path) ? path : Resolve(path, ProcessDirectory());
   if (file.empty()) file = path;
   // No such file: nothing happens (start-up asks for the user project, which
   // a game folder played on its own does not have).

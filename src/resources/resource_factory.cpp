@@ -14,6 +14,7 @@
 #include "runtime/classes/class_record.h"
 #include "tools/report/messages.h"
 #include "resources/resources_context.h"
+#include "tools/report/source_position.h"
 #include "tools/report/system_log.h"
 
 namespace vorda {
@@ -62,7 +63,7 @@ class LoadingFileScope {
 bool MayFileName(const std::string& path, const std::string& baseDirectory) {
   if (LoadingFile().empty()) return true;
   if (LiesWithin(path, baseDirectory) || LiesWithin(path, ProgramFolder() + "\\kernel")) return true;
-  tools::ReportError(LoadingFile() + ": " + path +
+  tools::ReportError(tools::NativePath(LoadingFile()) + ": " + tools::NativePath(path) +
                          tools::Translate(" lies outside the folder of the file that names it and the kernel folder."),
                      nullptr, true);
   return false;
@@ -124,7 +125,7 @@ TResource* MakeResource(const TSGML& node, const std::string& baseDirectory) {
   const std::string& tag = node.tagName;
   if (tag == "link") {
     // The linked file's resource takes the link's place, under its own name.
-    std::string linked = Resolve(node.Attribute("src"), baseDirectory);
+    std::string linked = Resolve(NamedPath(node.Attribute("src")), baseDirectory);
     if (!MayFileName(linked, baseDirectory)) return nullptr;
     return LoadResourceFile(linked);
   }
@@ -149,8 +150,9 @@ TResource* MakeResource(const TSGML& node, const std::string& baseDirectory) {
   }
   resource->name = node.Attribute("name");
   resource->tagOffset = node.offset;
+  // A page may name its files with '/' or '\\'; the kernel keeps its own form.
   std::string source = node.Attribute("src");
-  resource->sourcePath = source.empty() ? std::string() : Resolve(source, baseDirectory);
+  resource->sourcePath = source.empty() ? std::string() : Resolve(NamedPath(source), baseDirectory);
   if (!resource->sourcePath.empty() && !MayFileName(resource->sourcePath, baseDirectory)) {
     delete resource;
     return nullptr;
@@ -163,7 +165,7 @@ TResource* LoadResourceFile(const std::string& path) {
   if (file.empty()) file = path;
   platform::FileContent read = platform::ReadFile(ToNativePath(file));
   if (!read.text) {
-    std::string message = file + tools::Translate(platform::ReadFailureText(read.failure));
+    std::string message = tools::NativePath(file) + tools::Translate(platform::ReadFailureText(read.failure));
     tools::ReportError(message, nullptr, true);
     throw EInOutError(message);
   }
@@ -174,7 +176,7 @@ TResource* LoadResourceFile(const std::string& path) {
   bool tooDeep = false;
   auto node = ReadFirstTagElement(text.text, &tooDeep);
   if (tooDeep) {
-    std::string message = file + tools::Translate(": tags nest deeper than ") + std::to_string(kMaxTagNesting) +
+    std::string message = tools::NativePath(file) + tools::Translate(": tags nest deeper than ") + std::to_string(kMaxTagNesting) +
                           tools::Translate(" levels.");
     tools::ReportError(message, nullptr, true);
     throw EInOutError(message);

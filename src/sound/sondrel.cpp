@@ -9,6 +9,7 @@
 #include "resources/paths.h"
 #include "resources/resource_factory.h"
 #include "tools/report/messages.h"
+#include "tools/report/source_position.h"
 
 namespace vorda {
 namespace {
@@ -45,7 +46,7 @@ void TSondrel::SetDelay(int32_t n) {
 
 void TSondrel::LoadWaveTable(const std::string& file) {
   platform::FileContent read = platform::ReadFile(ToNativePath(file));
-  if (!read.text) throw EInOutError(file + tools::Translate(platform::ReadFailureText(read.failure)));
+  if (!read.text) throw EInOutError(tools::NativePath(file) + tools::Translate(platform::ReadFailureText(read.failure)));
   const std::string& bytes = *read.text;
   size_t size = std::min<size_t>(bytes.size(), kWaveTableFileSize);
   const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());

@@ -20,8 +20,11 @@
 namespace vorda {
 namespace {
 
-// The file a script names (a kernel path, relative ones from the page's
-// folder) as it is on disk, when it exists.
+// The file a script names, '/' or '\\' separating, a relative name taken
+// from the page's folder; empty for an empty name.
+std::string SoundFilePath(const std::string& name) { return Resolve(NamedPath(name), BaseDirectory()); }
+
+// The file as it is on disk, when it exists.
 std::optional<std::string> FindSoundFile(const std::string& kernelPath) {
   if (kernelPath.empty()) return std::nullopt;
   return platform::FindPathIgnoringCase(ToNativePath(kernelPath));
@@ -47,7 +50,7 @@ tools::TTraceList GameTrace() {
 // once per file in a run, with the name as the script wrote it, the page,
 // and the game's line that asked. Nothing is raised toward the script.
 void ReportSoundFile(const std::string& kind, const std::string& name, const std::string& problem) {
-  std::string file = Resolve(name, BaseDirectory());
+  std::string file = SoundFilePath(name);
   if (!FirstReportOfSoundFile(file.empty() ? name : file)) return;
   std::string text = kind + " \"" + name + "\"" + problem;
   const std::string& page = CurrentPagePath();
@@ -70,14 +73,15 @@ std::string LowerExtension(const std::string& name) {
 // no WAV file.
 void LoadEffect(TValue* p, int32_t argc, int32_t) {
   if (argc < 1) return;
-  std::string file = ToText(Arg(p, 1));
+  std::string name = ToText(Arg(p, 1));
+  std::string file = SoundFilePath(name);
   TSondrel* component = SoundComponent();
   int32_t handle = 0;
   if (!FindSoundFile(file)) {
-    ReportSoundFile(tools::Translate("Sound effect"), file, tools::Translate(" is not found"));
+    ReportSoundFile(tools::Translate("Sound effect"), name, tools::Translate(" is not found"));
   } else if (component) {
     handle = HandleOfEffect(component->LoadEffect(file));
-    if (handle == 0) ReportSoundFile(tools::Translate("Sound effect"), file, tools::Translate(" is not a WAV file"));
+    if (handle == 0) ReportSoundFile(tools::Translate("Sound effect"), name, tools::Translate(" is not a WAV file"));
   }
   SetInt(*p, handle);
 }
@@ -110,10 +114,11 @@ void FreeEffect(TValue* p, int32_t argc, int32_t) {
 void PlayMusic(TValue* p, int32_t argc, int32_t) {
   if (argc < 1 || !Sound().enabled) return;
   if (argc >= 2) Sound().midiRepeat = AsBool(Arg(p, 2));
-  std::string file = ToText(Arg(p, 1));
+  std::string name = ToText(Arg(p, 1));
+  std::string file = SoundFilePath(name);
   std::optional<std::string> found = FindSoundFile(file);
   if (!found) {
-    ReportSoundFile(tools::Translate("Music"), file, tools::Translate(" is not found"));
+    ReportSoundFile(tools::Translate("Music"), name, tools::Translate(" is not found"));
     return;
   }
   std::string extension = LowerExtension(file);
@@ -122,7 +127,7 @@ void PlayMusic(TValue* p, int32_t argc, int32_t) {
     if (!component) return;
     uint8_t status = component->LoadMusic(file);
     if (status == kSoundOpenFailed || status == kSoundNotMusic)
-      ReportSoundFile(tools::Translate("Music"), file, tools::Translate(" is not a music file"));
+      ReportSoundFile(tools::Translate("Music"), name, tools::Translate(" is not a music file"));
     component->PlayMusic();
     Sound().musicMode = MusicMode::Synthesized;
   } else if (extension == ".mid" || extension == ".midi") {
@@ -132,7 +137,7 @@ void PlayMusic(TValue* p, int32_t argc, int32_t) {
     std::filesystem::path path = std::filesystem::absolute(*found, error);
     WriteMidiSignal(Sound().midiRepeat ? kMidiPlayRepeatedly : kMidiPlayOnce, error ? *found : path.string());
   } else {
-    ReportSoundFile(tools::Translate("Music"), file, tools::Translate(" is neither compiled music (.sdz) nor MIDI (.mid)"));
+    ReportSoundFile(tools::Translate("Music"), name, tools::Translate(" is neither compiled music (.sdz) nor MIDI (.mid)"));
   }
 }
 

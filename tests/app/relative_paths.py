@@ -3,6 +3,8 @@
 was run in, although start-up changes the current folder: a page or game
 folder given as ../far/..., and the files play, run and sound render write
 (--screenshot, --record-sound, --writable, -o) given relative to here.
+Either separator names them ('/' or '\\', mixed too), names match ignoring
+letter case, and a message shows a name in the platform's form ('/').
 
 Usage: relative_paths.py VORDA REPOSITORY"""
 import pathlib
@@ -39,6 +41,24 @@ def main() -> int:
              ["sound", "render", "--kernel", kernel, "--seconds", "0.1", "-o", "shots/music.wav",
               "../far/game/music.sdz"], ["shots/music.wav"]),
         ]
+        play = ["play", "--headless", "--frames", "3", "--kernel", kernel]
+        cases += [
+            ("a page named with backslashes", [*play, "--screenshot", "shots\\back.png", "..\\far\\game\\title.cmml"],
+             ["shots/back.png"]),
+            ("a page named with mixed separators", [*play, "--screenshot", "mixed.png", "..\\far/game\\title.cmml"],
+             ["mixed.png"]),
+            ("a page whose name differs in case", [*play, "--screenshot", "case.png", "../FAR/Game/Title.CMML"],
+             ["case.png"]),
+            ("a page named through . and ..", [*play, "--screenshot", "dots.png", ".\\../far/./game/../game/title.cmml"],
+             ["dots.png"]),
+            ("a game folder named with backslashes", [*play, "--screenshot", "folder2.png", "..\\far\\game\\"],
+             ["folder2.png"]),
+            ("a source run with a backslash and in other case", ["run", "--kernel", kernel, ".\\HELLO.vorda"], []),
+            ("a game checked by a backslashed name", ["check", "--kernel", kernel, "..\\far\\game"], []),
+            ("music rendered from a backslashed name",
+             ["sound", "render", "--kernel", kernel, "--seconds", "0.1", "-o", "shots\\music2.wav",
+              "..\\far\\GAME\\music.sdz"], ["shots/music2.wav"]),
+        ]
         for what, args, made in cases:
             result = run(*args)
             if result.returncode != 0:
@@ -46,6 +66,22 @@ def main() -> int:
             for name in made:
                 if not (here / name).exists():
                     failures.append(f"{what}: {name} was not made in the folder the command ran in")
+
+        # A name that is not there is told as the user typed it, in the
+        # platform's form.
+        missing = [
+            ("play", [*play, "..\\far\\nope.cmml"], "vorda play: '../far/nope.cmml' is not found."),
+            ("run", ["run", "--kernel", kernel, "sub\\nope.vorda"], "vorda run: 'sub/nope.vorda' is not found."),
+            ("check", ["check", "--kernel", kernel, "..\\nope"], "vorda check: '../nope' is not found."),
+            ("sound render", ["sound", "render", "--kernel", kernel, "-o", "x.wav", "a\\b.sdz"],
+             "vorda sound render: 'a/b.sdz' is not found."),
+        ]
+        for what, args, message in missing:
+            result = run(*args)
+            stderr = result.stderr.decode()
+            if result.returncode != 1 or message not in stderr:
+                failures.append(f"{what} of a missing file: exit status {result.returncode}, stderr {stderr!r}, "
+                                f"expected {message!r}")
     print("\n".join(failures))
     return 1 if failures else 0
 

@@ -45,8 +45,8 @@ class KernelTest : public ::testing::Test {
     StartupOptions options;
     options.programFolder = VORDA_SOURCE_DIR;
     options.writableFolder = dir.Path();
-    options.pageArgument = page.empty() ? "" : At(page);
-    options.projectFile = projectFile.empty() ? At("game/default.vordaprj") : projectFile;
+    options.pageArgument = page.empty() ? KernelPath() : KernelPath::FromNative(At(page));
+    options.projectFile = KernelPath::FromNative(projectFile.empty() ? At("game/default.vordaprj") : projectFile);
     options.design = design;
     return StartKernel(options, window, loop);
   }

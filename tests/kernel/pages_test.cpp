@@ -4,6 +4,7 @@
 
 #include "kernel/kernel.h"
 #include "kernel/kernel_fixture.h"
+#include "resources/page_files.h"
 #include "runtime/globals.h"
 
 namespace vorda {
@@ -229,6 +230,68 @@ TEST(PageRequests, ALaterRequestReplacesAnEarlierOne) {
   EXPECT_EQ(request->path, "b.cmml");
   EXPECT_TRUE(request->design);
 }
+
+// A game names pages and files as its maker writes paths: '/' or '\\'
+// separating (mixed too), in any letter case, through "." and "..". Each
+// case: the name `goto` is given (script text), the page's link to its
+// classes list, and that list's class source. "{dir}" stands for the
+// folder the game is in, for an absolute name.
+struct NamedFiles {
+  std::string page, link, source;
+};
+
+void PrintTo(const NamedFiles& names, std::ostream* out) {
+  *out << "goto(" << names.page << "), link " << names.link << ", class " << names.source;
+}
+
+class PageNamesTest : public KernelTest, public ::testing::WithParamInterface<NamedFiles> {};
+
+TEST_P(PageNamesTest, PagesAndTheirFilesAreFoundWithEitherSeparatorAndInAnyCase) {
+  const NamedFiles& names = GetParam();
+  std::string page = names.page;
+  if (page.starts_with("{dir}")) page.replace(0, 5, dir.Path());
+  WritePage("a.cmml", {"Switcher=extends classes.game.Char; function main() { goto(\"" + page + "\"); }"},
+            {"<generator className=\"Switcher\" name=\"$switcher\"/>"});
+  dir.Write("game/stage/b.cmml",
+            "<resourcelist name=\"usr\">\r\n <link src=\"" + names.link + "\"/>\r\n"
+            " <resourcelist name=\"gen\">\r\n  <generator className=\"B\" name=\"$b\"/>\r\n"
+            " </resourcelist>\r\n</resourcelist>\r\n");
+  dir.Write("game/stage/sub/Classes.vordares", "<resourcelist name=\"classes\">\r\n <class name=\"B\" src=\"" +
+                                                   names.source + "\"/>\r\n</resourcelist>\r\n");
+  dir.Write("game/stage/sub/more/B.vorda", "extends classes.game.Char; function main() { print(\"page b\"); }");
+  WriteProject({"$page_a=a.cmml"}, {});
+  ASSERT_TRUE(Start("game/a.cmml"));
+  Frames(4);
+  EXPECT_EQ(printed, std::vector<std::string>{"page b"});
+  EXPECT_TRUE(reported.empty()) << reported.front();
+  // The kernel holds the page in its own form, whatever the name's form.
+  EXPECT_TRUE(SamePath(CurrentPagePath(), ToKernelPath(At("game/stage/b.cmml")))) << CurrentPagePath();
+}
+
+// A page that is not there is told in the platform's form, whichever
+// separator the script used.
+TEST_F(KernelTest, AMissingPageIsToldInThePlatformsForm) {
+  WritePage("a.cmml", {"Switcher=extends classes.game.Char; function main() { goto(\"gone\\\\Page.cmml\"); }"},
+            {"<generator className=\"Switcher\" name=\"$switcher\"/>"});
+  WriteProject({"$page_a=a.cmml"}, {});
+  ASSERT_TRUE(Start("game/a.cmml"));
+  Frames(4);
+  ASSERT_FALSE(reported.empty());
+  EXPECT_NE(reported.front().find(At("game/gone/Page.cmml") + " does not exist."), std::string::npos)
+      << reported.front();
+}
+
+// In a script's text "\\" is one backslash; in a page's attribute "\" is.
+INSTANTIATE_TEST_SUITE_P(
+    Names, PageNamesTest,
+    ::testing::Values(NamedFiles{"stage/b.cmml", "sub/Classes.vordares", "more/B.vorda"},
+                      NamedFiles{"stage\\\\b.cmml", "sub\\Classes.vordares", "more\\B.vorda"},
+                      NamedFiles{"stage\\\\b.cmml", "sub/Classes.vordares", "more\\B.vorda"},
+                      NamedFiles{"STAGE/B.CMML", "SUB\\classes.VORDARES", "MORE/b.vorda"},
+                      NamedFiles{"./stage/../stage\\\\b.cmml", "./sub/../sub\\Classes.vordares", ".\\more/B.vorda"},
+                      NamedFiles{"../game/stage/b.cmml", "sub/more/../Classes.vordares", "more/B.vorda"},
+                      NamedFiles{"..\\\\GAME\\\\stage/b.cmml", "sub/Classes.vordares", "more/B.vorda"},
+                      NamedFiles{"{dir}/game/stage/b.cmml", "sub/Classes.vordares", "more/B.vorda"}));
 
 }  // namespace
 }  // namespace vorda

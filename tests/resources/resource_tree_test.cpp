@@ -21,6 +21,7 @@
 #include "runtime/runtime_error.h"
 #include "runtime/runtime_fixture.h"
 #include "support/temp_dir.h"
+#include "tools/report/source_position.h"
 
 namespace vorda {
 namespace {
@@ -316,7 +317,8 @@ TEST_F(ResourceTreeTest, FilesLinksAndSaving) {
 
   EXPECT_THROW(LoadResourceFile("kernel\\missing.vordares"), EInOutError);
   ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[1], base + "\\kernel\\missing.vordares is not found.");
+  // The message shows the file in the platform's form.
+  EXPECT_EQ(boxes[1], tools::NativePath(base) + "/kernel/missing.vordares is not found.");
 }
 
 // A page or project an editor saved in UTF-8 is read as the kernel's

@@ -182,6 +182,35 @@ TEST_F(SoundNativesTest, FreeingAnEffectSilencesTheMusicUntilTheNextPlay) {
   EXPECT_TRUE(device->Started());
 }
 
+// A script names its sounds as a game maker writes paths: '/' or '\\'
+// separating, in any letter case, relative names from the page's folder.
+TEST_F(SoundNativesTest, SoundsAreNamedWithEitherSeparatorAndInAnyCaseFromThePagesFolder) {
+  dir.Write("page/se/Boing.wav", ReadFile(wav));
+  dir.Write("page/music/Tune.sdz", ReadFile(music));
+  const std::string savedBase = BaseDirectory();
+  SetBaseDirectory(ToKernelPath(dir.Path() + "/page"));
+  // As the script's source text writes them: "\\" is one backslash.
+  const std::string names[] = {"se/Boing.wav", "se\\\\Boing.wav", "SE/boing.WAV", "./se/../se\\\\Boing.wav",
+                               "../page/se/Boing.wav", "..\\\\PAGE\\\\se/Boing.wav"};
+  for (const std::string& name : names) {
+    Run("SoundEffect", "$h = _n_loadSE(\"" + name + "\");");
+    EXPECT_GT(GlobalInt("$h"), 0) << name << "\n" << Reports();
+  }
+  const std::string tunes[] = {"music/Tune.sdz", "music\\\\Tune.sdz", "MUSIC/tune.SDZ", "../page/music\\\\Tune.sdz"};
+  for (const std::string& name : tunes) {
+    Sound().musicMode = MusicMode::None;
+    Run("BGM", "_n_play(\"" + name + "\");");
+    EXPECT_EQ(Sound().musicMode, MusicMode::Synthesized) << name << "\n" << Reports();
+  }
+  EXPECT_TRUE(reported.empty()) << Reports();
+  // A missing sound is told with its name as the script wrote it.
+  Run("SoundEffect", "$h = _n_loadSE(\"se\\\\Gone.wav\");");
+  EXPECT_EQ(GlobalInt("$h"), 0);
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_NE(reported[0].find("\"se\\Gone.wav\" is not found"), std::string::npos) << reported[0];
+  SetBaseDirectory(savedBase);
+}
+
 TEST_F(SoundNativesTest, NativesGivenTooFewArgumentsDoNothing) {
   Run("MediaPlayer", "_n_setVolume(100); _n_calibration(700); _n_sound(0, 2, 50);");
   EXPECT_EQ(component->Synthesizer().masterVolume, 100);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/kernel_path.h"
 #include "platform/text_encoding.h"
 
 #include "platform/active_context.h"
@@ -74,10 +75,7 @@ std::string ShowSourceLine(const SourcePosition& position, std::string_view inde
 }
 
 std::string NativePath(std::string_view kernelPath) {
-  std::string out(kernelPath);
-  for (char& c : out)
-    if (c == '\\') c = '/';
-  return out;
+  return platform::KernelPath::FromKernel(std::string(kernelPath)).Shown();
 }
 
 std::optional<SourcePosition> PositionInFile(std::string_view path, int64_t offset) {

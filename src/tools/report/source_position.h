@@ -31,7 +31,7 @@ SourcePosition PositionInText(std::string_view text, int64_t offset);
 // over with two spaces.
 std::string ShowSourceLine(const SourcePosition& position, std::string_view indent);
 
-// A kernel path (backslashes allowed) as a native path ('/').
+// A kernel path as messages show it, in the platform's form (KernelPath::Shown).
 std::string NativePath(std::string_view kernelPath);
 
 // Reads the source file named by a kernel or native path (matching letter

@@ -27,6 +27,7 @@
 #include "runtime/objects.h"
 #include "runtime/process.h"
 #include "runtime/resource.h"
+#include "runtime/runtime_context.h"
 #include "runtime/runtime_error.h"
 
 namespace vorda {
@@ -153,10 +154,7 @@ void MarkRegisteredRoots() {
     if (mark) mark();
 }
 
-std::function<void(const std::string&)>& CheckReporter() {
-  static std::function<void(const std::string&)> reporter;
-  return reporter;
-}
+std::function<void(const std::string&)>& CheckReporter() { return Runtime().checkReporter; }
 
 // Sets every mark count of the swept pools back to 0, after a rescue marked
 // live objects again.
@@ -327,15 +325,9 @@ void MarkValue(const TValue& value) {
   if (TfObject* object = ObjectOf(value)) MarkObject(object);
 }
 
-bool& CollectorCheckMode() {
-  static bool checkMode = false;
-  return checkMode;
-}
+bool& CollectorCheckMode() { return Runtime().collectorCheckMode; }
 
-bool& SweepLogging() {
-  static bool logging = true;
-  return logging;
-}
+bool& SweepLogging() { return Runtime().sweepLogging; }
 
 void SetCheckReporter(std::function<void(const std::string& line)> reporter) { CheckReporter() = std::move(reporter); }
 
@@ -421,10 +413,7 @@ CollectionResult Collect(TResource* root, TProcess* rootProcess, bool checkMode)
   return result;
 }
 
-CollectionTotals& Totals() {
-  static CollectionTotals totals;
-  return totals;
-}
+CollectionTotals& Totals() { return Runtime().collectionTotals; }
 
 std::string CollectionTotalsLine() {
   const CollectionTotals& totals = Totals();

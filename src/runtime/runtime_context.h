@@ -20,6 +20,7 @@
 #include "runtime/classes/class_record.h"
 #include "runtime/classes/kernel_classes.h"
 #include "runtime/collection_policy.h"
+#include "runtime/collector.h"
 #include "runtime/globals.h"
 #include "runtime/natives/random_generator.h"
 #include "runtime/process.h"
@@ -62,7 +63,13 @@ struct RuntimeContext {
   GlobalResolver globalResolver;
   SourceEvaluator sourceEvaluator;
 
+  // The collector's options and totals for this kernel (the collector and
+  // the heap it sweeps are the process's).
   CollectionPolicy collection;
+  bool collectorCheckMode = false;
+  bool sweepLogging = true;
+  std::function<void(const std::string&)> checkReporter;
+  CollectionTotals collectionTotals;
   TRandomGenerator random;
 };
 

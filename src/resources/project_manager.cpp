@@ -133,7 +133,7 @@ bool TPrjManager::OpenProject(const std::string& path) {
   projectHash_ = HashOfFiles(files.Files());
   std::vector<std::string> debuggerFiles{"$$$project files"};
   debuggerFiles.insert(debuggerFiles.end(), files.Files().begin(), files.Files().end());
-  Call(hooks_.setDebuggerFiles, debuggerFiles);
+  Call(filesListener_, debuggerFiles);
 
   if (!FindList("project.params")) AddResourceFile("", "project.params", ResourceFileKind::List);
   if (GetParam("commentID").empty()) SetParam("commentID", std::to_string(TickCount()));

@@ -6,8 +6,8 @@
 // sounds merged from the pages loaded.
 //
 // What the project changes in the layers above (ending the running page,
-// the frame loop's sleep, pausing, the keys while inactive, the debugger's
-// file list) goes through ProjectHooks, which the kernel sets at start-up; a
+// the frame loop's sleep, pausing, the keys while inactive) goes through
+// ProjectHooks, which the kernel sets at start-up; a
 // hook not set does nothing.
 #pragma once
 
@@ -36,8 +36,6 @@ struct ProjectHooks {
   std::function<void(bool)> setPauseDisabled;
   // Keys read as not pressed while the application is inactive.
   std::function<void(bool)> setKeysOffWhileInactive;
-  // The debugger's list of files.
-  std::function<void(const std::vector<std::string>&)> setDebuggerFiles;
 };
 
 class TPrjManager {
@@ -45,6 +43,12 @@ class TPrjManager {
   static TPrjManager& Instance();
 
   void SetHooks(ProjectHooks hooks) { hooks_ = std::move(hooks); }
+  // Told the project's files when a project opens, the first entry naming
+  // the list ("$$$project files"): the debugger's list (set through the
+  // debugger port).
+  void SetFilesListener(std::function<void(const std::vector<std::string>&)> listener) {
+    filesListener_ = std::move(listener);
+  }
 
   // Opens the project file (resolved against the process's current
   // directory) as "project" in place of the open one. A file that is
@@ -90,6 +94,7 @@ class TPrjManager {
   TResourceList* ListMadeWhenMissing(const std::string& dottedName, const char* missingMessage);
 
   ProjectHooks hooks_;
+  std::function<void(const std::vector<std::string>&)> filesListener_;
   std::string projectFile_;
   std::string currentPageName_;
   uint32_t projectHash_ = 0;

@@ -212,7 +212,7 @@ void MainScreen::MouseDown(int32_t x, int32_t y, bool left, bool right) {
       Evaluate("$_tmp_cur_select.mouseDown(" + args + ");");
     }
   }
-  if (Hook(hooks_.designMode) && hooks_.designStep) hooks_.designStep();
+  if (Hook(hooks_.designMode) && designStep_) designStep_();
 }
 
 void MainScreen::MouseMove(int32_t x, int32_t y, bool left, bool right) {
@@ -247,9 +247,9 @@ void MainScreen::MouseMove(int32_t x, int32_t y, bool left, bool right) {
       SetGlobalInt("$leftButton", left ? 1 : 0);
       SetGlobalInt("$rightButton", right ? 1 : 0);
       if (design) {
-        if (hooks_.designStep) {
-          hooks_.designStep();
-          hooks_.designStep();
+        if (designStep_) {
+          designStep_();
+          designStep_();
         }
       } else if (hooks_.runIdleCall) {
         hooks_.runIdleCall();
@@ -271,7 +271,7 @@ void MainScreen::MouseUp(bool leftReleased, bool rightReleased) {
   }
   rightPressed_ = false;
   Evaluate("if ($_tmp_cur_select) $_tmp_cur_select.inspect();");
-  if (design && hooks_.designStep) hooks_.designStep();
+  if (design && designStep_) designStep_();
 }
 
 bool MainScreen::TakeObjectMenuRequest() { return std::exchange(objectMenuRequest_, false); }

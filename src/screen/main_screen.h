@@ -45,8 +45,6 @@ struct ScreenHooks {
   std::function<bool()> booting;
   // One idle call of the frame loop, run at once (a drag of the mouse).
   std::function<void()> runIdleCall;
-  // One step of the debugger's design view (nothing until the debugger).
-  std::function<void()> designStep;
 };
 
 enum class DrawMethod : int32_t { A = 1, B = 2, C = 3 };
@@ -58,6 +56,9 @@ class MainScreen : public GameWindow {
 
   void SetPresenter(FramePresenter* presenter) { presenter_ = presenter; }
   void SetHooks(ScreenHooks hooks) { hooks_ = std::move(hooks); }
+  // One step of the debugger's design view, after a click or a drag in
+  // design mode (set through the debugger port; nothing otherwise).
+  void SetDesignStep(std::function<void()> step) { designStep_ = std::move(step); }
   void SetFullScreen(bool fullScreen) { fullScreen_ = fullScreen; }
 
   // ---- GameWindow ----
@@ -127,6 +128,7 @@ class MainScreen : public GameWindow {
 
   FramePresenter* presenter_ = nullptr;
   ScreenHooks hooks_;
+  std::function<void()> designStep_;
   Surface back_;
   TSpriteList* displayList_;
   DrawMethod method_ = DrawMethod::A;

@@ -28,8 +28,8 @@ class ProjectManagerTest : public PageTest {
     hooks.setPauseOnDeactivate = [this](bool on) { calls.push_back(std::string("pauseOnDeactivate ") + (on ? "on" : "off")); };
     hooks.setPauseDisabled = [this](bool on) { calls.push_back(std::string("pauseDisabled ") + (on ? "on" : "off")); };
     hooks.setKeysOffWhileInactive = [this](bool on) { calls.push_back(std::string("keysOff ") + (on ? "on" : "off")); };
-    hooks.setDebuggerFiles = [this](const std::vector<std::string>& files) { debuggerFiles = files; };
     projects().SetHooks(hooks);
+    projects().SetFilesListener([this](const std::vector<std::string>& files) { debuggerFiles = files; });
   }
 
   static TPrjManager& projects() { return TPrjManager::Instance(); }

@@ -48,7 +48,7 @@ class MainScreenTest : public ScreenScriptTest {
     CompileWithNatives("Window", ReadSourceFile("kernel/lang/Window.vorda"), WindowNatives());
     screen.SetPresenter(&presenter);
     screen.SetHooks({[this] { return kernelReady; }, [this] { return noPageRunning; }, [this] { return design; },
-                     [] { return false; }, [] {}, [] {}});
+                     [] { return false; }, [] {}});
     screen.Create();
     Targets().drawFrame = true;
     ASSERT_EQ(Eval("extends Object; $downs = 0; $emptyDowns = 0;"), 0);
@@ -145,6 +145,22 @@ TEST_F(MainScreenTest, TheObjectMenuOpensOnARightClickWithoutMovementInDesignMod
     EXPECT_EQ(screen.TakeObjectMenuRequest(), c.expected) << c.what;
     EXPECT_FALSE(screen.TakeObjectMenuRequest()) << c.what << ": cleared when read";
   }
+}
+
+// The debugger's design view takes a step after a press and after a
+// release in design mode, and none while the game plays.
+TEST_F(MainScreenTest, DesignModeClicksAskTheDebuggerForADesignStep) {
+  int steps = 0;
+  screen.SetDesignStep([&steps] { ++steps; });
+  design = false;
+  screen.MouseDown(40, 40, true, false);
+  screen.MouseUp(true, false);
+  EXPECT_EQ(steps, 0);
+  design = true;
+  screen.MouseDown(40, 40, true, false);
+  EXPECT_EQ(steps, 1);
+  screen.MouseUp(true, false);
+  EXPECT_EQ(steps, 2);
 }
 
 TEST_F(MainScreenTest, TheDrawModeNativeTakesOnlyTheThreeMethods) {

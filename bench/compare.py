@@ -6,7 +6,8 @@ build before and the build after, RUNS times each; prints the medians and
 after/before (above 1: the change made it slower). Alternating keeps a
 machine that gets busier from favouring one build.
 
-Usage: bench/compare.py BEFORE_VORDA AFTER_VORDA   (env: RUNS=5 FRAMES=500)"""
+Usage: bench/compare.py BEFORE_VORDA AFTER_VORDA
+  env: RUNS=5  FRAMES=500  BENCHES="fib loop" (only these script benchmarks)"""
 import os
 import pathlib
 import shutil
@@ -43,11 +44,14 @@ def main():
     runs = int(os.environ.get("RUNS", "5"))
     frames = int(os.environ.get("FRAMES", "500"))
     builds = {"before": before, "after": after}
+    benches = os.environ.get("BENCHES", " ".join(BENCHES)).split()
     rows = []
-    for bench in BENCHES:
+    for bench in benches:
         libs = [str(HERE / "scripts" / "lib" / f"{lib}.vorda") for lib in LIBS.get(bench, [])]
         script = str(HERE / "scripts" / f"{bench}.vorda")
         rows.append((bench, interleaved(builds, lambda v: [v, "run", script, *libs], runs)))
+    if os.environ.get("BENCHES"):
+        return report(rows, runs)
     rows.append(("start to first frame (bounce)",
                  interleaved(builds, lambda v: [v, "play", "--headless", "--frames", "1",
                                                 str(REPO / "examples" / "bounce")], runs)))
@@ -59,6 +63,11 @@ def main():
         long = interleaved(builds, lambda v: [v, "play", "--headless", "--frames", str(frames + 10), page], runs)
         rows.append((f"crowd: {frames} frames of 1000 moving characters",
                      {name: long[name] - short[name] for name in builds}))
+    return report(rows, runs)
+
+
+def report(rows, runs):
+    """Prints the table of medians and ratios."""
     print(f"# runs per cell: {runs}, taken in turn")
     print("| bench | before s | after s | after/before |")
     print("|---|--:|--:|--:|")

@@ -7,6 +7,7 @@
 
 #include "app/command_line.h"
 #include "app/console.h"
+#include "kernel/wiring.h"
 #include "compiler/source_evaluation.h"
 #include "platform/file_system.h"
 #include "platform/text_encoding.h"
@@ -34,8 +35,7 @@ void PrintListing(const TCompiledInfo* code) {
 // A bare kernel: the global list and an empty root class, so that a file
 // with or without "extends Object;" compiles.
 std::unique_ptr<TResource> BareKernel() {
-  InstallResourceServices();
-  InstallCompiler();
+  WireLayers();
   std::unique_ptr<TResource> root(ParseTagText(
       "<resourcelist name=\"kernel\"><resourcelist name=\"usrglobal\"></resourcelist>"
       "<resourcelist name=\"classes\"><resourcelist name=\"lang\"><class name=\"Object\"/></resourcelist></resourcelist>"

@@ -16,6 +16,7 @@
 
 #include "kernel/pages.h"
 #include "kernel/startup.h"
+#include "kernel/wiring.h"
 #include "platform/active_context.h"
 #include "screen/game_window.h"
 
@@ -41,10 +42,11 @@ class Kernel {
   FrameLoop* frameLoop = nullptr;  // the loop start-up switched on
   // How often frames run ("_n_setFrameRate"): the frame period and the most
   // frames one loop iteration may run to catch up.
-  int framePeriodMs = 17;
-  int maxFramesPerIteration = 7;
+  int frameInterval = 17;
+  int maxFramesPerIdle = 7;
   std::optional<PageRequest> pageRequest;  // the page switch a script asked for
   std::optional<int> exitStatus;           // set when a script asked the program to end
+  KernelHost host;                         // the kernel as the layers below see it (kernel/wiring.h)
 
  private:
   struct Contexts;

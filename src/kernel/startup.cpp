@@ -15,6 +15,7 @@
 #include "screen/game_window.h"
 #include "kernel/native_registration.h"
 #include "kernel/pages.h"
+#include "kernel/wiring.h"
 #include "screen/input_hooks.h"
 #include "screen/main_screen.h"
 #include "screen/pattern_cache.h"
@@ -63,44 +64,6 @@ void TakeProgramFolder(const std::string& nativeProgramFolder, const std::string
   tools::SetLogFile(ToNativePath(WritableFolder() + "\\vorda.log"));
 }
 
-// What the project manager changes in this layer: the running page, the
-// switches of the current frame loop.
-void SetProjectHooks() {
-  ProjectHooks hooks;
-  hooks.resetAll = [] { ResetAll(); };
-  hooks.clearPageReady = [] { PageRun().pageReady = false; };
-  hooks.setSleepTime = [](int32_t ms) {
-    if (FrameLoop* loop = CurrentFrameLoop()) loop->sleepTime = ms;
-  };
-  hooks.setPauseOnDeactivate = [](bool on) {
-    if (FrameLoop* loop = CurrentFrameLoop()) loop->pauseOnDeactivate = on;
-  };
-  hooks.setPauseDisabled = [](bool on) {
-    if (FrameLoop* loop = CurrentFrameLoop()) loop->pauseDisabled = on;
-  };
-  hooks.setKeysOffWhileInactive = [](bool on) { CurrentInputHooks().keysOffWhileInactive = on; };
-  TPrjManager::Instance().SetHooks(std::move(hooks));
-}
-
-// What the main screen reads of the kernel's state, and the frame loop call
-// a drag of the mouse runs at once.
-void SetScreenHooks(GameWindow& window) {
-  auto* screen = dynamic_cast<MainScreen*>(&window);
-  if (!screen) return;
-  ScreenHooks hooks;
-  hooks.kernelReady = [] { return State().kernelReady; };
-  hooks.booting = [] { return State().booting; };
-  hooks.noPageRunning = [] { return PageRun().noPageRunning; };
-  hooks.designMode = [] { return PageRun().designMode; };
-  hooks.runIdleCall = [] {
-    if (FrameLoop* loop = CurrentFrameLoop()) loop->IdleCall();
-  };
-  screen->SetHooks(std::move(hooks));
-}
-
-// What the input natives read of the kernel.
-void SetInputHooks() { CurrentInputHooks().designMode = [] { return PageRun().designMode; }; }
-
 // Step 14: every file of the kernel tree, in order of first visit, and the
 // hash over them.
 void EnumerateKernelFiles() {
@@ -126,9 +89,7 @@ bool SystemStart() {
   Say("Loading Modules..");
   Say("Loading Kernel Resources..");
 
-  InstallResourceServices();
-  InstallCompiler();
-  RegisterPatternTag();
+  WireLayers();
   try {
     Tree() = LoadResourceFile(folder + "\\kernel\\resource.vordares");
   } catch (const EInOutError&) {
@@ -185,10 +146,6 @@ void StartSound() {
   } catch (const EInOutError& error) {
     tools::ReportError(error.what(), nullptr, false);
   }
-  if (FrameLoop* loop = CurrentFrameLoop()) loop->soundTick = TickSound;
-  PatCache().soundTick = TickSound;
-  tools::SetKeepAlive(TickSound);
-  SetRefreshTick(TickSound);
   StartMidiPlayer();
 }
 
@@ -250,9 +207,7 @@ bool StartKernel(const StartupOptions& options, GameWindow& window, FrameLoop& l
   window.Create();
   SetPageWindow(&window);
   SetCurrentFrameLoop(&loop);
-  SetProjectHooks();
-  SetScreenHooks(window);
-  SetInputHooks();
+  WireWindow(window, loop);
   State() = StartupState{};
   State().booting = true;
   // 4 and 5.

@@ -35,8 +35,8 @@ void SetFrameRate(TValue* p, int32_t argc, int32_t) {
   if (argc < 1) return;
   int period = AsInt(Arg(p, 1));
   Kernel& kernel = ActiveKernel();
-  if (period > 9) kernel.framePeriodMs = period;
-  if (argc >= 2 && AsInt(Arg(p, 2)) > 0) kernel.maxFramesPerIteration = AsInt(Arg(p, 2));
+  if (period > 9) kernel.frameInterval = period;
+  if (argc >= 2 && AsInt(Arg(p, 2)) > 0) kernel.maxFramesPerIdle = AsInt(Arg(p, 2));
 }
 
 constexpr NativeEntry kSystem[] = {
@@ -52,8 +52,8 @@ const NativeGroup& SystemNatives() {
   return group;
 }
 
-int FramePeriodMs() { return ActiveKernel().framePeriodMs; }
-int MaxFramesPerIteration() { return ActiveKernel().maxFramesPerIteration; }
+int FramePeriodMs() { return ActiveKernel().frameInterval; }
+int MaxFramesPerIteration() { return ActiveKernel().maxFramesPerIdle; }
 
 void RequestExit(int status) {
   Kernel& kernel = ActiveKernel();

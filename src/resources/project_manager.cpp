@@ -36,10 +36,6 @@ constexpr const char* kNewProjectLines[] = {
     "</resourcelist>",
 };
 
-template <class Hook, class... Arguments>
-void Call(const Hook& hook, Arguments&&... arguments) {
-  if (hook) hook(std::forward<Arguments>(arguments)...);
-}
 
 // The current base directory, changed for a while.
 class BaseDirectoryScope {
@@ -109,7 +105,7 @@ bool TPrjManager::OpenProject(const std::string& path) {
     return false;
   }
   if (IsOpen()) {
-    Call(hooks_.resetAll);
+    if (host_) host_->ResetAll();
     DetachResource("project");
   }
   projectFile_ = file;
@@ -133,15 +129,15 @@ bool TPrjManager::OpenProject(const std::string& path) {
   projectHash_ = HashOfFiles(files.Files());
   std::vector<std::string> debuggerFiles{"$$$project files"};
   debuggerFiles.insert(debuggerFiles.end(), files.Files().begin(), files.Files().end());
-  Call(filesListener_, debuggerFiles);
+  if (filesListener_) filesListener_(debuggerFiles);
 
   if (!FindList("project.params")) AddResourceFile("", "project.params", ResourceFileKind::List);
   if (GetParam("commentID").empty()) SetParam("commentID", std::to_string(TickCount()));
   if (GetParam("sound_stopOnPageLoad").empty()) SetParam("sound_stopOnPageLoad", "1");
   // A switch the project does not mention is in its default state.
-  Call(hooks_.setKeysOffWhileInactive, true);
-  Call(hooks_.setPauseOnDeactivate, false);
-  Call(hooks_.setPauseDisabled, false);
+  if (host_) host_->SetKeysOffWhileInactive(true);
+  if (host_) host_->SetPauseOnDeactivate(false);
+  if (host_) host_->SetPauseDisabled(false);
   if (TResourceList* params = FindList("project.params")) {
     for (int32_t i = 0; i < params->ChildCount(); ++i) {
       if (auto* param = dynamic_cast<TfParam*>(params->ChildAt(i))) ApplySwitch(param->name, param->valueText);
@@ -154,7 +150,7 @@ bool TPrjManager::OpenProject(const std::string& path) {
 bool TPrjManager::OpenProjectOfPage(const std::string& pagePath) {
   if (IsOpen() && FileNameOf(projectFile_) != kProjectFileName) return false;
   std::string file = ParentDir(pagePath) + "\\" + kProjectFileName;
-  Call(hooks_.clearPageReady);
+  if (host_) host_->ClearPageReady();
   if (!platform::FindPathIgnoringCase(ToNativePath(file))) {
     std::string text;
     for (const char* line : kNewProjectLines) text += std::string(line) + "\r\n";
@@ -163,8 +159,8 @@ bool TPrjManager::OpenProjectOfPage(const std::string& pagePath) {
   }
   // The page changes whether or not its project opens: the running one ends.
   bool wasOpen = IsOpen();
-  if (!wasOpen) Call(hooks_.resetAll);
-  if (!OpenProject(file) && wasOpen) Call(hooks_.resetAll);
+  if (!wasOpen && host_) host_->ResetAll();
+  if (!OpenProject(file) && wasOpen && host_) host_->ResetAll();
   if (!FindList("project.pages")) tools::PrintLine("!?---");
   EnumeratePages(pagePath);
   return true;
@@ -177,7 +173,7 @@ bool TPrjManager::IsOtherProject(const std::string& pagePath) const {
 void TPrjManager::CloseProject() {
   if (IsOpen()) {
     // The project's classes go with it: their objects must go first.
-    Call(hooks_.resetAll);
+    if (host_) host_->ResetAll();
     DetachResource("project");
   }
   projectFile_.clear();
@@ -224,7 +220,7 @@ std::string TPrjManager::GetParam(const std::string& name) const {
 
 void TPrjManager::SetParam(const std::string& name, const std::string& value) {
   if (platform::EqualIgnoringAsciiCase(name, "sleep_time")) {
-    Call(hooks_.setSleepTime, IntegerOrZero(value));
+    if (host_) host_->SetSleepTime(IntegerOrZero(value));
     return;
   }
   if (TfParam* param = FindParam(name))
@@ -235,13 +231,14 @@ void TPrjManager::SetParam(const std::string& name, const std::string& value) {
 }
 
 void TPrjManager::ApplySwitch(const std::string& name, const std::string& value) {
+  if (!host_) return;
   bool on = value == "1";
   if (platform::EqualIgnoringAsciiCase(name, "deactivation_disablekey"))
-    Call(hooks_.setKeysOffWhileInactive, on);
+    host_->SetKeysOffWhileInactive(on);
   else if (platform::EqualIgnoringAsciiCase(name, "deactivation_pause"))
-    Call(hooks_.setPauseOnDeactivate, on);
+    host_->SetPauseOnDeactivate(on);
   else if (platform::EqualIgnoringAsciiCase(name, "disable_pause"))
-    Call(hooks_.setPauseDisabled, on);
+    host_->SetPauseDisabled(on);
 }
 
 TResourceList* TPrjManager::ListMadeWhenMissing(const std::string& dottedName, const char* missingMessage) {

@@ -7,8 +7,8 @@
 //
 // What the project changes in the layers above (ending the running page,
 // the frame loop's sleep, pausing, the keys while inactive) goes through
-// ProjectHooks, which the kernel sets at start-up; a
-// hook not set does nothing.
+// ProjectHost, which the kernel implements; without a host it changes
+// nothing above.
 #pragma once
 
 #include <cstdint>
@@ -22,27 +22,29 @@ namespace vorda {
 
 class TResourceList;
 
-struct ProjectHooks {
+class ProjectHost {
+ public:
+  virtual ~ProjectHost() = default;
   // Ends the running page and drops every script value of the tree (before
   // the tree changes under it).
-  std::function<void()> resetAll;
+  virtual void ResetAll() = 0;
   // The loaded page is no longer ready to run.
-  std::function<void()> clearPageReady;
+  virtual void ClearPageReady() = 0;
   // Milliseconds the frame loop sleeps in each iteration.
-  std::function<void(int32_t)> setSleepTime;
+  virtual void SetSleepTime(int32_t ms) = 0;
   // The frame loop runs no script while the application is inactive.
-  std::function<void(bool)> setPauseOnDeactivate;
+  virtual void SetPauseOnDeactivate(bool on) = 0;
   // The main window's pause command is disabled.
-  std::function<void(bool)> setPauseDisabled;
+  virtual void SetPauseDisabled(bool on) = 0;
   // Keys read as not pressed while the application is inactive.
-  std::function<void(bool)> setKeysOffWhileInactive;
+  virtual void SetKeysOffWhileInactive(bool on) = 0;
 };
 
 class TPrjManager {
  public:
   static TPrjManager& Instance();
 
-  void SetHooks(ProjectHooks hooks) { hooks_ = std::move(hooks); }
+  void SetHost(ProjectHost* host) { host_ = host; }
   // Told the project's files when a project opens, the first entry naming
   // the list ("$$$project files"): the debugger's list (set through the
   // debugger port).
@@ -93,7 +95,7 @@ class TPrjManager {
   void ApplySwitch(const std::string& name, const std::string& value);
   TResourceList* ListMadeWhenMissing(const std::string& dottedName, const char* missingMessage);
 
-  ProjectHooks hooks_;
+  ProjectHost* host_ = nullptr;
   std::function<void(const std::vector<std::string>&)> filesListener_;
   std::string projectFile_;
   std::string currentPageName_;

@@ -44,6 +44,7 @@ struct RuntimeContext {
   bool preempted = false;
   std::string lastReported;
   std::function<void()> debuggerStop;
+  std::function<void()> refreshTick;  // what the root class's "_n_refresh" does
   bool haltRequested = false;  // the program ends: no process runs any more
 
   // Processes.

@@ -83,7 +83,7 @@ void MainScreen::FreeSprites() { displayList_->Clear(); }
 void MainScreen::ClearDisplayList() { displayList_->Clear(); }
 
 uint32_t MainScreen::BackgroundColor() const {
-  if (Hook(hooks_.noPageRunning) || !Hook(hooks_.kernelReady)) return 0xFFFFFF;
+  if (Asks(&ScreenHost::NoPageRunning) || !Asks(&ScreenHost::KernelReady)) return 0xFFFFFF;
   return Surface::ColorMatch(static_cast<uint32_t>(GlobalInt("$bgcolor", 0)) & 0xFFFFFF);
 }
 
@@ -122,7 +122,7 @@ bool MainScreen::IsActive() const { return presenter_ ? presenter_->IsActive() :
 // size is followed, the script reads it; otherwise the window takes the
 // size the script set.
 void MainScreen::KeepScreenGlobals() {
-  if (!Hook(hooks_.kernelReady) || fullScreen_) return;
+  if (!Asks(&ScreenHost::KernelReady) || fullScreen_) return;
   if (followWindowSize_) {
     if (GlobalInt("$screenWidth", -1) != clientWidth_) SetGlobalInt("$screenWidth", clientWidth_);
     if (GlobalInt("$screenHeight", -1) != drawingHeight_) SetGlobalInt("$screenHeight", drawingHeight_);
@@ -167,7 +167,7 @@ void MainScreen::SetWindowPosition(int32_t x, int32_t y) {
 }
 
 void MainScreen::Resized(int32_t clientWidth, int32_t drawingHeight) {
-  if (resizing_ || fullScreen_ || !Hook(hooks_.kernelReady)) return;
+  if (resizing_ || fullScreen_ || !Asks(&ScreenHost::KernelReady)) return;
   if (followWindowSize_) {
     clientWidth_ = clientWidth;
     drawingHeight_ = drawingHeight;
@@ -179,13 +179,13 @@ void MainScreen::Resized(int32_t clientWidth, int32_t drawingHeight) {
     resizing_ = false;
   }
   AdjustBackSurface();
-  if (Hook(hooks_.designMode)) DrawAll();
+  if (Asks(&ScreenHost::DesignMode)) DrawAll();
 }
 
 void MainScreen::Moved(int32_t x, int32_t y) {
   windowX_ = x;
   windowY_ = y;
-  if (Hook(hooks_.kernelReady)) {
+  if (Asks(&ScreenHost::KernelReady)) {
     SetGlobalInt("$windowX", x);
     SetGlobalInt("$windowY", y);
   }
@@ -212,7 +212,7 @@ void MainScreen::MouseDown(int32_t x, int32_t y, bool left, bool right) {
       Evaluate("$_tmp_cur_select.mouseDown(" + args + ");");
     }
   }
-  if (Hook(hooks_.designMode) && designStep_) designStep_();
+  if (Asks(&ScreenHost::DesignMode) && designStep_) designStep_();
 }
 
 void MainScreen::MouseMove(int32_t x, int32_t y, bool left, bool right) {
@@ -220,10 +220,10 @@ void MainScreen::MouseMove(int32_t x, int32_t y, bool left, bool right) {
     x -= offset_.x;
     y -= offset_.y;
   }
-  if (Hook(hooks_.noPageRunning) || !Hook(hooks_.kernelReady)) return;
+  if (Asks(&ScreenHost::NoPageRunning) || !Asks(&ScreenHost::KernelReady)) return;
   double now = CurrentClock().NowMs();
   if (now - lastMoveTime_ > 1000) lastMouse_ = {x, y};
-  bool design = Hook(hooks_.designMode);
+  bool design = Asks(&ScreenHost::DesignMode);
   if (design) {
     x -= x % 8;
     y -= y % 8;
@@ -251,8 +251,8 @@ void MainScreen::MouseMove(int32_t x, int32_t y, bool left, bool right) {
           designStep_();
           designStep_();
         }
-      } else if (hooks_.runIdleCall) {
-        hooks_.runIdleCall();
+      } else if (host_) {
+        host_->RunIdleCall();
       }
     }
   }
@@ -261,8 +261,8 @@ void MainScreen::MouseMove(int32_t x, int32_t y, bool left, bool right) {
 }
 
 void MainScreen::MouseUp(bool leftReleased, bool rightReleased) {
-  if (Hook(hooks_.booting)) return;
-  bool design = Hook(hooks_.designMode);
+  if (Asks(&ScreenHost::Booting)) return;
+  bool design = Asks(&ScreenHost::DesignMode);
   if (leftReleased) leftDown_ = false;
   if (rightReleased) {
     rightDown_ = false;
@@ -279,11 +279,11 @@ bool MainScreen::TakeObjectMenuRequest() { return std::exchange(objectMenuReques
 void MainScreen::SecondTick() {
   drawingSuspended_ = false;
   TValue* seamless = GlobalSlot("$_seamLessLoad");
-  if (!(Hook(hooks_.kernelReady) && seamless && IsTrue(*seamless))) DrawAll();
+  if (!(Asks(&ScreenHost::KernelReady) && seamless && IsTrue(*seamless))) DrawAll();
 }
 
 void MainScreen::FifthSecondTick() {
-  if (Hook(hooks_.noPageRunning)) DrawAll();
+  if (Asks(&ScreenHost::NoPageRunning)) DrawAll();
 }
 
 bool MainScreen::SaveScreenshot(const std::string& nativePath, std::string* error) const {

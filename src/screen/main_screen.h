@@ -37,14 +37,17 @@ class FramePresenter {
   virtual void DisplaySize(int32_t& width, int32_t& height) const = 0;
 };
 
-// What the main screen needs from the kernel above it, set at start-up.
-struct ScreenHooks {
-  std::function<bool()> kernelReady;
-  std::function<bool()> noPageRunning;
-  std::function<bool()> designMode;
-  std::function<bool()> booting;
+// What the main screen needs from the kernel above it, which implements it.
+// Without a host the kernel reads as not ready and nothing runs.
+class ScreenHost {
+ public:
+  virtual ~ScreenHost() = default;
+  virtual bool KernelReady() = 0;
+  virtual bool NoPageRunning() = 0;
+  virtual bool DesignMode() = 0;
+  virtual bool Booting() = 0;
   // One idle call of the frame loop, run at once (a drag of the mouse).
-  std::function<void()> runIdleCall;
+  virtual void RunIdleCall() = 0;
 };
 
 enum class DrawMethod : int32_t { A = 1, B = 2, C = 3 };
@@ -55,7 +58,7 @@ class MainScreen : public GameWindow {
   ~MainScreen() override;
 
   void SetPresenter(FramePresenter* presenter) { presenter_ = presenter; }
-  void SetHooks(ScreenHooks hooks) { hooks_ = std::move(hooks); }
+  void SetHost(ScreenHost* host) { host_ = host; }
   // One step of the debugger's design view, after a click or a drag in
   // design mode (set through the debugger port; nothing otherwise).
   void SetDesignStep(std::function<void()> step) { designStep_ = std::move(step); }
@@ -122,12 +125,14 @@ class MainScreen : public GameWindow {
   void KeepScreenGlobals();
   void ComputeCentring();
   Rect GameArea() const;
-  bool Hook(const std::function<bool()>& hook) const { return hook && hook(); }
   void Present();
   uint32_t BackgroundColor() const;
 
   FramePresenter* presenter_ = nullptr;
-  ScreenHooks hooks_;
+  // The host's answer, false without a host.
+  bool Asks(bool (ScreenHost::*question)()) const { return host_ && (host_->*question)(); }
+
+  ScreenHost* host_ = nullptr;
   std::function<void()> designStep_;
   Surface back_;
   TSpriteList* displayList_;

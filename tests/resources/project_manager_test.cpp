@@ -17,18 +17,27 @@ namespace {
 constexpr const char* kNewProject =
     "<resourcelist name=\"project\">\r\n <resourcelist name=\"pages\">\r\n </resourcelist>\r\n</resourcelist>\r\n";
 
+// What the project manager asks of the kernel, in order.
+class RecordingHost : public ProjectHost {
+ public:
+  explicit RecordingHost(std::vector<std::string>& calls) : calls_(calls) {}
+  void ResetAll() override { calls_.push_back("resetAll"); }
+  void ClearPageReady() override { calls_.push_back("clearPageReady"); }
+  void SetSleepTime(int32_t ms) override { calls_.push_back("sleep " + std::to_string(ms)); }
+  void SetPauseOnDeactivate(bool on) override { calls_.push_back(Switch("pauseOnDeactivate", on)); }
+  void SetPauseDisabled(bool on) override { calls_.push_back(Switch("pauseDisabled", on)); }
+  void SetKeysOffWhileInactive(bool on) override { calls_.push_back(Switch("keysOff", on)); }
+
+ private:
+  static std::string Switch(const char* name, bool on) { return std::string(name) + (on ? " on" : " off"); }
+  std::vector<std::string>& calls_;
+};
+
 class ProjectManagerTest : public PageTest {
  protected:
   void SetUp() override {
     PageTest::SetUp();
-    ProjectHooks hooks;
-    hooks.resetAll = [this] { calls.push_back("resetAll"); };
-    hooks.clearPageReady = [this] { calls.push_back("clearPageReady"); };
-    hooks.setSleepTime = [this](int32_t ms) { calls.push_back("sleep " + std::to_string(ms)); };
-    hooks.setPauseOnDeactivate = [this](bool on) { calls.push_back(std::string("pauseOnDeactivate ") + (on ? "on" : "off")); };
-    hooks.setPauseDisabled = [this](bool on) { calls.push_back(std::string("pauseDisabled ") + (on ? "on" : "off")); };
-    hooks.setKeysOffWhileInactive = [this](bool on) { calls.push_back(std::string("keysOff ") + (on ? "on" : "off")); };
-    projects().SetHooks(hooks);
+    projects().SetHost(&host);
     projects().SetFilesListener([this](const std::vector<std::string>& files) { debuggerFiles = files; });
   }
 
@@ -41,6 +50,7 @@ class ProjectManagerTest : public PageTest {
   }
 
   std::vector<std::string> calls;
+  RecordingHost host{calls};
   std::vector<std::string> debuggerFiles;
 };
 

@@ -37,6 +37,18 @@ class RecordingPresenter final : public FramePresenter {
   std::string caption;
 };
 
+// The kernel as the tests set it.
+class TestHost : public ScreenHost {
+ public:
+  bool KernelReady() override { return kernelReady; }
+  bool NoPageRunning() override { return noPageRunning; }
+  bool DesignMode() override { return design; }
+  bool Booting() override { return false; }
+  void RunIdleCall() override {}
+
+  bool kernelReady = true, noPageRunning = false, design = false;
+};
+
 class MainScreenTest : public ScreenScriptTest {
  protected:
   void SetUp() override {
@@ -47,8 +59,7 @@ class MainScreenTest : public ScreenScriptTest {
             "function mouseDown(x, y, l, r) { $downs = $downs + 1; $downX = x; $downY = y; $downRight = r; }");
     CompileWithNatives("Window", ReadSourceFile("kernel/lang/Window.vorda"), WindowNatives());
     screen.SetPresenter(&presenter);
-    screen.SetHooks({[this] { return kernelReady; }, [this] { return noPageRunning; }, [this] { return design; },
-                     [] { return false; }, [] {}});
+    screen.SetHost(&host);
     screen.Create();
     Targets().drawFrame = true;
     ASSERT_EQ(Eval("extends Object; $downs = 0; $emptyDowns = 0;"), 0);
@@ -65,8 +76,11 @@ class MainScreenTest : public ScreenScriptTest {
   }
 
   RecordingPresenter presenter;
+  TestHost host;
   MainScreen screen;
-  bool kernelReady = true, noPageRunning = false, design = false;
+  bool& kernelReady = host.kernelReady;
+  bool& noPageRunning = host.noPageRunning;
+  bool& design = host.design;
 };
 
 TEST_F(MainScreenTest, APressCallsEachObjectUnderThePointerOnce) {

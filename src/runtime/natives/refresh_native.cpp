@@ -1,13 +1,12 @@
 #include "runtime/natives/core_natives.h"
 #include "runtime/natives/refresh_tick.h"
 
+#include "runtime/runtime_context.h"
+
 namespace vorda {
 namespace {
 
-std::function<void()>& Tick() {
-  static std::function<void()> tick;
-  return tick;
-}
+std::function<void()>& Tick() { return Runtime().refreshTick; }
 
 }  // namespace
 

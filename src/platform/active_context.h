@@ -17,9 +17,14 @@ namespace vorda {
 template <class Context>
 class ActiveContext {
  public:
-  // The active kernel's context of this layer.
+  // The active kernel's context of this layer. Code that runs with no
+  // kernel at all (a program's own static set-up, a test without the test
+  // main) must use Find: Get is on every hot path and checks only in debug
+  // builds.
   static Context& Get() {
+#ifndef NDEBUG
     if (!active_) NoActiveKernel(Context::kName);
+#endif
     return *active_;
   }
   // The same, or nullptr when no kernel is active.

@@ -925,7 +925,10 @@ void Run(TProcess* process, int32_t steps) {
   ++process->runningDepth;
   ++runtime.nestedRuns;
   try {
-    while (steps > 0 && !process->YieldRequested && !process->Halted && !runtime.haltRequested) {
+    // The first slice always runs (steps > 0, and the flags were just
+    // checked or cleared): testing them again here would read the flag
+    // just written, a stall on every run of a short process.
+    do {
       process->StepsLeft = std::min(steps, runtime.stepCap);
       process->SliceSteps = process->StepsLeft;
       Execute(process);
@@ -938,7 +941,7 @@ void Run(TProcess* process, int32_t steps) {
           runtime.stepCap = kDefaultSliceSteps;  // nobody to stop for: go on
         if (runtime.stepCap < kDefaultSliceSteps) steps = runtime.stepCap;
       }
-    }
+    } while (steps > 0 && !process->YieldRequested && !process->Halted && !runtime.haltRequested);
     if (steps <= 0) runtime.preempted = true;
   } catch (const ERuntimeError& error) {
     EndWithError(process, error.what());

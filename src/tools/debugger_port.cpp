@@ -30,8 +30,8 @@ void DebuggerPort::Detach() {
   SetCheckReporter(nullptr);
   TPrjManager::Instance().SetFilesListener(nullptr);
   if (screen_) screen_->SetDesignStep(nullptr);
-  StepCap() = kDefaultSliceSteps;
-  loop_.debugStopped = false;
+  LimitSteps(0);
+  Hold(false);
 }
 
 void DebuggerPort::Hold(bool held) { loop_.debugStopped = held; }

@@ -181,29 +181,70 @@ bool MainWindow::Open(bool fullScreen, std::string* error) {
   return true;
 }
 
+void MainWindow::SetDebugger(tools::TFormDebug& debugger) {
+  debugger_ = &debugger;
+  debuggerWindow_.emplace(debugger);
+  debugger.SetStopHost(this);
+}
+
+bool MainWindow::WaitWhileStopped() {
+  scriptStopped_ = true;
+  bool alive = Pump(16);
+  if (alive) RefreshUi();
+  scriptStopped_ = false;
+  return alive;
+}
+
+void MainWindow::ShowDebugger() {
+  if (debugger_ && !Startup().booting) debugger_->Show();
+}
+
 bool MainWindow::Pump(int32_t waitMs) {
   device::DisplayEvents events;
   events.quit = [this] { quit_ = true; };
+  events.keyDown = [this](int32_t key, bool ctrl) { KeyDown(key, ctrl); };
+  events.otherWindow = [this](const void* event) { return toolWindow_.TakeEvent(event); };
+  if (scriptStopped_) {
+    display_.PollEvents(events, waitMs);
+    return !quit_;
+  }
   events.resized = [this](int32_t width, int32_t height) { screen_.Resized(width, height); };
   events.moved = [this](int32_t x, int32_t y) { screen_.Moved(x, y); };
   events.mouseDown = [this](int32_t x, int32_t y, bool left, bool right) { screen_.MouseDown(x, y, left, right); };
   events.mouseMove = [this](int32_t x, int32_t y, bool left, bool right) { screen_.MouseMove(x, y, left, right); };
   events.mouseUp = [this](bool left, bool right) { screen_.MouseUp(left, right); };
-  events.keyDown = [this](int32_t key, bool ctrl) { KeyDown(key, ctrl); };
   display_.PollEvents(events, waitMs);
   return !quit_;
 }
 
 void MainWindow::RefreshUi() {
   display_.PresentAgain([this] { DrawUi(); });
+  PresentTools();
+}
+
+void MainWindow::PresentTools() {
+  if (!debugger_ || !debuggerWindow_) return;
+  // The window's close box hides it.
+  if (debugger_->visible && toolWindow_.Visible()) {
+    toolWindow_.SetTitle(platform::SjisToUtf8(debugger_->Caption()));
+    toolWindow_.Present([this] { debuggerWindow_->Draw(); });
+    if (!toolWindow_.Visible()) debugger_->visible = false;
+  } else if (debugger_->visible) {
+    if (!toolWindow_.Show(platform::SjisToUtf8(debugger_->Caption()), 900, 640)) return;
+    toolWindow_.Present([this] { debuggerWindow_->Draw(); });
+  } else if (toolWindow_.Visible()) {
+    toolWindow_.Hide();
+  }
 }
 
 void MainWindow::KeyDown(int32_t key, bool ctrl) {
-  if (key == SDLK_F3) TogglePause();
-  if (key == SDLK_F1) OpenHelp();
-  if (key == SDLK_F9) RunFromTheStart();
   if (key == SDLK_F11 && ctrl) console_.Toggle();
-  // Ctrl+F10 shows the debugger window, which comes with the development tools.
+  if (key == SDLK_F10 && ctrl) ShowDebugger();
+  if (key == SDLK_F1) OpenHelp();
+  // A script waits in the debugger: nothing may start another.
+  if (scriptStopped_) return;
+  if (key == SDLK_F3) TogglePause();
+  if (key == SDLK_F9) RunFromTheStart();
 }
 
 void MainWindow::RunFromTheStart() {
@@ -266,8 +307,11 @@ void MainWindow::DrawMenus() {
       bool checked = (item.command == Command::Sound && Sound().enabled) ||
                      (item.command == Command::StatusBar && statusBar_) ||
                      (item.command == Command::Full && fullScreen_);
-      if (!ImGui::MenuItem(Caption(item.caption).c_str(), item.shortcut, checked, item.command != Command::None))
-        continue;
+      // While a script waits in the debugger, only what runs no script answers.
+      bool safeWhileStopped = item.command == Command::Exit || item.command == Command::Debug ||
+                              item.command == Command::Console || item.command == Command::HelpTopPage;
+      bool enabled = item.command != Command::None && (!scriptStopped_ || safeWhileStopped);
+      if (!ImGui::MenuItem(Caption(item.caption).c_str(), item.shortcut, checked, enabled)) continue;
       switch (item.command) {
         case Command::Exit:
           quit_ = true;
@@ -280,6 +324,9 @@ void MainWindow::DrawMenus() {
           break;
         case Command::Console:
           console_.Show();
+          break;
+        case Command::Debug:
+          ShowDebugger();
           break;
         case Command::Sound:
           SetSoundEnabled(!Sound().enabled);
@@ -368,6 +415,7 @@ void MainWindow::Present(const Surface& frame, Rect client, Rect destination) {
   image.destinationWidth = destination.Width();
   image.destinationHeight = destination.Height();
   display_.Present(image, [this] { DrawUi(); });
+  PresentTools();
 }
 
 void MainWindow::ResizeClient(int32_t width, int32_t height) { display_.SetGameAreaSize(width, height); }

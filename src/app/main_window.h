@@ -6,14 +6,18 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "app/calibration_window.h"
 #include "app/console_window.h"
+#include "app/debugger_window.h"
 #include "app/message_box_window.h"
 #include "device/sdl_display.h"
+#include "device/sdl_tool_window.h"
 #include "screen/main_screen.h"
 #include "tools/console_log.h"
+#include "tools/debugger.h"
 #include "tools/message_box_queue.h"
 
 namespace vorda {
@@ -22,7 +26,7 @@ class FrameLoop;
 
 namespace vorda::app {
 
-class MainWindow final : public FramePresenter {
+class MainWindow final : public FramePresenter, public tools::DebugStopHost {
  public:
   // The console and the message boxes show what the system log gives them
   // (the caller connects them to it); the frame loop waits while a box is open.
@@ -47,6 +51,13 @@ class MainWindow final : public FramePresenter {
   bool IsActive() const override;
   void DisplaySize(int32_t& width, int32_t& height) const override;
 
+  // The debugger that Run > Debug and Ctrl+F10 show; its stop routine waits
+  // in this window.
+  void SetDebugger(tools::TFormDebug& debugger);
+
+  // ---- DebugStopHost ----
+  bool WaitWhileStopped() override;
+
   // Whether the sound calibration window is open (the frame loop then runs
   // no scripts).
   bool Calibrating() const { return calibration_.Visible(); }
@@ -60,15 +71,24 @@ class MainWindow final : public FramePresenter {
   void TogglePause();
   void RunFromTheStart();
   void OpenHelp();
+  void ShowDebugger();
+  // Shows the debugger in its own window while it is visible.
+  void PresentTools();
 
   MainScreen& screen_;
   FrameLoop& loop_;
   device::SdlDisplay display_;
+  device::SdlToolWindow toolWindow_{display_};
   CalibrationWindow calibration_;
   tools::ConsoleLog& consoleLog_;
   tools::MessageBoxQueue& boxes_;
   ConsoleWindow console_;
   MessageBoxWindow messageBox_;
+  tools::TFormDebug* debugger_ = nullptr;
+  std::optional<DebuggerWindow> debuggerWindow_;
+  // Set while a script waits in the debugger: the game hears no input and
+  // only the menu items that cannot run a script answer.
+  bool scriptStopped_ = false;
   bool open_ = false;
   bool quit_ = false;
   bool statusBar_ = true;

@@ -41,6 +41,8 @@
 #include "sound/sound_manager.h"
 #include "screen/main_screen.h"
 #include "tools/console_log.h"
+#include "tools/debugger.h"
+#include "tools/debugger_port.h"
 #include "tools/message_box_queue.h"
 #include "tools/player_log_sink.h"
 #include "tools/report/system_log.h"
@@ -211,6 +213,11 @@ int RunPlay(const Arguments& args) {
   tools::ConsoleLog console;
   tools::MessageBoxQueue boxes;
   MainWindow window(screen, loop, console, boxes);
+  // The debugger is there from the start, hidden: a script's "breakExec"
+  // stops in it, and Ctrl+F10 shows it. Headless it has nowhere to wait,
+  // and a stop goes on at once.
+  tools::DebuggerPort debuggerPort(loop);
+  tools::TFormDebug debugger(debuggerPort, loop);
   // With a window, what is printed and reported also reaches the console
   // and the message boxes; headless it goes to the standard streams only.
   struct SinkScope {
@@ -228,6 +235,7 @@ int RunPlay(const Arguments& args) {
       std::fprintf(stderr, "vorda play: %s (use --headless to play without a window)\n", error.c_str());
       return kExitFailed;
     }
+    window.SetDebugger(debugger);
     input.emplace();
     device::SetCurrentInputSource(&*input);
     tools::SetLogSink(tools::PlayerLogSink(console, boxes));

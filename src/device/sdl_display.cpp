@@ -29,6 +29,30 @@ void LoadUiFont() {
   io.Fonts->AddFontFromFileTTF(file->path.c_str(), 13.0f, &merge, io.Fonts->GetGlyphRangesJapanese());
 }
 
+// The window an event is meant for, or 0 when it is the program's (a pad, the quit).
+Uint32 EventWindow(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_WINDOWEVENT:
+      return event.window.windowID;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      return event.key.windowID;
+    case SDL_TEXTINPUT:
+      return event.text.windowID;
+    case SDL_TEXTEDITING:
+      return event.edit.windowID;
+    case SDL_MOUSEMOTION:
+      return event.motion.windowID;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      return event.button.windowID;
+    case SDL_MOUSEWHEEL:
+      return event.wheel.windowID;
+    default:
+      return 0;
+  }
+}
+
 }  // namespace
 
 struct SdlDisplay::State {
@@ -39,6 +63,8 @@ struct SdlDisplay::State {
   int32_t textureHeight = 0;
   FrameImage last;
   bool imguiReady = false;
+  ImGuiContext* ui = nullptr;
+  ImFontAtlas* fonts = nullptr;
 };
 
 SdlDisplay::SdlDisplay() : state_(std::make_unique<State>()) {}
@@ -79,10 +105,11 @@ bool SdlDisplay::Open(const std::string& utf8Title, int32_t width, int32_t heigh
   SDL_GL_SetSwapInterval(0);  // the frame loop keeps the pace
 
   IMGUI_CHECKVERSION();
-  ImGui::CreateContext();
+  state_->ui = ImGui::CreateContext();
   ImGui::GetIO().IniFilename = nullptr;  // nothing written beside the program
   ImGui::StyleColorsLight();
   LoadUiFont();
+  state_->fonts = ImGui::GetIO().Fonts;
   ImGui_ImplSDL2_InitForOpenGL(state_->window, state_->context);
   ImGui_ImplOpenGL3_Init("#version 130");
   state_->imguiReady = true;
@@ -95,6 +122,15 @@ bool SdlDisplay::Open(const std::string& utf8Title, int32_t width, int32_t heigh
 }
 
 bool SdlDisplay::IsOpen() const { return state_->window != nullptr; }
+
+void* SdlDisplay::GlContext() const { return state_->context; }
+void* SdlDisplay::UiFonts() const { return state_->fonts; }
+
+void SdlDisplay::MakeCurrent() const {
+  if (!state_->window) return;
+  SDL_GL_MakeCurrent(state_->window, state_->context);
+  ImGui::SetCurrentContext(state_->ui);
+}
 
 void SdlDisplay::SetBars(int32_t top, int32_t bottom) {
   int32_t width = 0, height = 0;
@@ -140,6 +176,9 @@ void SdlDisplay::PollEvents(const DisplayEvents& events, int32_t waitMs) {
   bool first = waitMs > 0 ? SDL_WaitEventTimeout(&event, waitMs) != 0 : SDL_PollEvent(&event) != 0;
   if (!first) return;
   do {
+    Uint32 window = EventWindow(event);
+    if (events.otherWindow && window != 0 && window != SDL_GetWindowID(state_->window) && events.otherWindow(&event))
+      continue;
     if (state_->imguiReady) ImGui_ImplSDL2_ProcessEvent(&event);
     bool uiMouse = state_->imguiReady && ImGui::GetIO().WantCaptureMouse;
     bool uiKeys = state_->imguiReady && ImGui::GetIO().WantCaptureKeyboard;
@@ -151,7 +190,9 @@ void SdlDisplay::PollEvents(const DisplayEvents& events, int32_t waitMs) {
         call(events.quit);
         break;
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+          call(events.quit);  // with a second window open, closing this one sends no SDL_QUIT
+        else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
           call(events.resized, event.window.data1, event.window.data2 - topBar_ - bottomBar_);
         else if (event.window.event == SDL_WINDOWEVENT_MOVED)
           call(events.moved, event.window.data1, event.window.data2);

@@ -27,6 +27,9 @@ struct DisplayEvents {
   // SDL's key code and whether Ctrl is held.
   std::function<void(int32_t sdlKey, bool ctrl)> keyDown;
   std::function<void(bool active)> activated;
+  // An event of another window of the program (an SDL_Event): answers
+  // whether that window took it; the main window then ignores it.
+  std::function<bool(const void* sdlEvent)> otherWindow;
 };
 
 struct FrameImage {
@@ -73,6 +76,13 @@ class SdlDisplay {
   // The window's pixels as shown (for screenshots of the real window): the
   // last frame and `drawUi` drawn again and read before they are shown.
   bool ReadBack(std::vector<uint32_t>& pixels, int32_t& width, int32_t& height, const std::function<void()>& drawUi);
+
+  // What a second window of the program shares with this one: the OpenGL
+  // context it draws with and ImGui's fonts (an ImFontAtlas); null before Open.
+  void* GlContext() const;
+  void* UiFonts() const;
+  // Makes this window the one OpenGL and ImGui draw in again.
+  void MakeCurrent() const;
 
  private:
   // Draws the last frame and the user interface into the hidden buffer.

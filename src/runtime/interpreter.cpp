@@ -887,13 +887,17 @@ void ReportNonFatal(const std::string& message) {
 
 void ClearLastReportedMessage() { Runtime().lastReported.clear(); }
 
-void SetDebuggerStop(std::function<void()> stop) { Runtime().debuggerStop = std::move(stop); }
+void SetDebuggerStop(std::function<bool()> stop) { Runtime().debuggerStop = std::move(stop); }
+void SetErrorStop(std::function<void(const std::string&)> stop) { Runtime().errorStop = std::move(stop); }
 
 // Ends a process with a run-time error: the report with its trace, then
 // Kill. Runs in a memory grace, as the error may be "Out of memory".
 void EndWithError(TProcess* process, const std::string& message) {
   MemoryGrace grace;
-  ++Runtime().runTimeErrors;
+  RuntimeContext& runtime = Runtime();
+  ++runtime.runTimeErrors;
+  // The process is still as the error left it: the debugger may show it.
+  if (runtime.errorStop && runtime.current == process) runtime.errorStop(message);
   tools::TTraceList trace = process->Trace();
   tools::ReportError(message, &trace, false);
   process->ResultCode = 2;
@@ -935,11 +939,12 @@ void Run(TProcess* process, int32_t steps) {
       if (runtime.stepCap < kDefaultSliceSteps) runtime.stepCap -= process->SliceSteps;
       steps -= process->SliceSteps;
       if (runtime.stepCap <= 0) {
+        bool keepBudget = false;
         if (runtime.debuggerStop)
-          runtime.debuggerStop();
+          keepBudget = runtime.debuggerStop();
         else
-          runtime.stepCap = kDefaultSliceSteps;  // nobody to stop for: go on
-        if (runtime.stepCap < kDefaultSliceSteps) steps = runtime.stepCap;
+          runtime.stepCap = kDefaultSliceSteps, runtime.breakRequested = false;  // nobody to stop for: go on
+        if (!keepBudget && runtime.stepCap < kDefaultSliceSteps) steps = runtime.stepCap;
       }
     } while (steps > 0 && !process->YieldRequested && !process->Halted && !runtime.haltRequested);
     if (steps <= 0) runtime.preempted = true;

@@ -58,7 +58,13 @@ void ReportNonFatal(const std::string& message);
 void ClearLastReportedMessage();
 
 // Called when the step cap runs out; returns when execution may go on. The
-// debugger installs its stop routine; without one the cap is reset.
-void SetDebuggerStop(std::function<void()> stop);
+// debugger installs its stop routine; without one the cap is reset. The
+// routine answers true when the slice keeps its own budget (it only looked
+// at the instruction: a breakpoint's check) and false when the slice is cut
+// to the new cap (a step).
+void SetDebuggerStop(std::function<bool()> stop);
+// Called with its message before a run-time error ends the running
+// process, which still holds the failing frame; nullptr: not called.
+void SetErrorStop(std::function<void(const std::string&)> stop);
 
 }  // namespace vorda

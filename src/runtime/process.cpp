@@ -99,6 +99,7 @@ TProcess* TProcess::CreateForMethod(TfObject* target, TFunction* found, std::str
   p->ThisSlot = receiver;
   p->FinalValue = nullptr;
   p->PC = method ? method->Code()->Code() : BodyOf(cls).Code();
+  p->kernelRuntime = &Runtime();
   return p;
 }
 
@@ -213,28 +214,53 @@ TCompiledInfo* TProcess::CodeOf(TValue* fp) const {
   return &BodyOf(receiver ? receiver->Class() : nullptr);
 }
 
-tools::TTraceList TProcess::Trace() const {
-  tools::TTraceList trace;
-  if (Released) return trace;
-  const void* pc = PC;
+std::vector<TProcess::FrameView> TProcess::Frames() const {
+  std::vector<FrameView> frames;
+  if (Released) return frames;
+  const uint32_t* pc = PC;
   TValue* fp = FP;
   while (fp && IsInside(*this, fp)) {
-    TCompiledInfo* code = CodeOf(fp);
-    if (code) {
-      std::string position = code->PositionOf(pc);
-      size_t comma = position.rfind(',');
-      if (position != "none" && comma != std::string::npos) {
-        TRTTI* cls = FindClassForTrace(position.substr(0, comma), code->Owner());
-        if (cls) trace.AddEntry(cls->sourcePath, std::atoi(position.c_str() + comma + 1));
-      }
-    }
+    frames.push_back({fp, pc});
     FrameHeader* header = HeaderOfFrame(fp);
     pc = CodeRefToPointer(header->returnPC);
     TValue* caller = header->callerFP ? SlotFromRef(header->callerFP) : nullptr;
     if (caller && caller <= fp) break;
     fp = caller;
   }
+  return frames;
+}
+
+tools::TTraceList TProcess::Trace() const {
+  tools::TTraceList trace;
+  for (const FrameView& frame : Frames()) {
+    TCompiledInfo* code = CodeOf(frame.fp);
+    if (!code) continue;
+    std::string position = code->PositionOf(frame.pc);
+    size_t comma = position.rfind(',');
+    if (position != "none" && comma != std::string::npos) {
+      TRTTI* cls = FindClassForTrace(position.substr(0, comma), code->Owner());
+      if (cls) trace.AddEntry(cls->sourcePath, std::atoi(position.c_str() + comma + 1));
+    }
+  }
   return trace;
+}
+
+int32_t TProcess::FrameDepth() const { return Halted ? 0 : static_cast<int32_t>(Frames().size()); }
+
+TValue TProcess::Receiver() const {
+  std::vector<FrameView> frames = Frames();
+  if (frames.empty()) return TValue{};
+  TValue* receiver = SlotFromRef(HeaderOfFrame(frames.back().fp)->receiver);
+  return IsInside(*this, receiver) ? *receiver : TValue{};
+}
+
+std::vector<TProcess*> LiveProcesses() {
+  std::vector<TProcess*> processes;
+  const RuntimeContext* runtime = &Runtime();
+  for (NativeObject* object : handle_detail::g_table.entries)
+    if (object && object->Kind() == NativeKind::Process && static_cast<TProcess*>(object)->kernelRuntime == runtime)
+      processes.push_back(static_cast<TProcess*>(object));
+  return processes;
 }
 
 void TProcess::DumpStack(std::vector<std::string>& lines) const {

@@ -21,6 +21,7 @@ namespace vorda {
 class TFunction;
 class TNormalFunction;
 class TCompiledInfo;
+struct RuntimeContext;
 
 constexpr int32_t kDefaultSliceSteps = 123456;
 
@@ -51,10 +52,23 @@ class TProcess : public NativeObject {
   void Kill();
   // Marks every live slot and the final value for the collector.
   void MarkStack() const;
+  // A call frame on the stack and the next instruction it runs (for a
+  // caller: the one after its call).
+  struct FrameView {
+    TValue* fp;
+    const uint32_t* pc;
+  };
+  // The call frames, innermost first (none once the process was killed).
+  std::vector<FrameView> Frames() const;
   // Source positions of the call frames, innermost first.
   tools::TTraceList Trace() const;
   // The debugger's stack view.
   void DumpStack(std::vector<std::string>& lines) const;
+  // How many call frames the stack holds (0 once the process has ended).
+  int32_t FrameDepth() const;
+  // The object the process runs for: its first frame's receiver (null once
+  // the process has ended).
+  TValue Receiver() const;
 
   // Calls `visit` for every live slot: per frame the operand slots and locals
   // (from the stack top up to FP), then the receiver and the arguments.
@@ -91,6 +105,9 @@ class TProcess : public NativeObject {
   // belongs to the kernel code that made it: a script that gets hold of one
   // (through "currentProcess") may kill it but not free it.
   bool ownedByScript = false;
+  // The runtime of the kernel that made it (kernels nest, the handle table
+  // is the program's).
+  const RuntimeContext* kernelRuntime = nullptr;
 
  private:
   friend struct RuntimeContext;  // frees the spare process
@@ -101,6 +118,10 @@ class TProcess : public NativeObject {
   // Back to the state of a new process; the stack block stays.
   void ResetState();
 };
+
+// Every process the active kernel made that is alive, in the order they
+// were registered.
+std::vector<TProcess*> LiveProcesses();
 
 // The largest stack a process gets; larger requests get this.
 constexpr int32_t kMaxStackSize = 64 << 20;

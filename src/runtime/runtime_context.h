@@ -43,9 +43,16 @@ struct RuntimeContext {
   int32_t stepCap = kDefaultSliceSteps;
   bool preempted = false;
   std::string lastReported;
-  std::function<void()> debuggerStop;
+  // Called when the step cap runs out; answers true when the slice goes on
+  // with its own budget (the debugger only looked at the instruction).
+  std::function<bool()> debuggerStop;
+  // Called with the message before a run-time error ends the current
+  // process (the debugger may stop there); unset, the error just ends it.
+  std::function<void(const std::string&)> errorStop;
+  uint64_t compiledCodeSerial = 0;  // the last TCompiledInfo::Serial given
   std::function<void()> refreshTick;  // what the root class's "_n_refresh" does
-  bool haltRequested = false;  // the program ends: no process runs any more
+  bool haltRequested = false;
+  bool breakRequested = false;  // "breakExec" ran: the debugger stops whatever it watches for  // the program ends: no process runs any more
 
   // Processes.
   int32_t defaultStackSize = 1024;

@@ -5,31 +5,30 @@
 #include "runtime/collector.h"
 #include "runtime/interpreter.h"
 #include "runtime/process.h"
-#include "screen/main_screen.h"
 
 namespace vorda::tools {
 
-DebuggerPort::DebuggerPort(FrameLoop& loop, MainScreen* screen) : loop_(loop), screen_(screen) {}
+DebuggerPort::DebuggerPort(FrameLoop& loop) : loop_(loop) {}
 
 DebuggerPort::~DebuggerPort() { Detach(); }
 
 void DebuggerPort::Attach(Debugger& debugger) {
   Detach();
   debugger_ = &debugger;
-  SetDebuggerStop([&debugger] { debugger.StepBudgetSpent(); });
+  SetDebuggerStop([&debugger] { return debugger.StepBudgetSpent(); });
+  SetErrorStop([&debugger](const std::string& message) { debugger.RunTimeError(message); });
   SetCheckReporter([&debugger](const std::string& line) { debugger.CollectorCheck(line); });
   TPrjManager::Instance().SetFilesListener(
       [&debugger](const std::vector<std::string>& files) { debugger.ProjectFiles(files); });
-  if (screen_) screen_->SetDesignStep([&debugger] { debugger.DesignStep(); });
 }
 
 void DebuggerPort::Detach() {
   if (!debugger_) return;
   debugger_ = nullptr;
   SetDebuggerStop(nullptr);
+  SetErrorStop(nullptr);
   SetCheckReporter(nullptr);
   TPrjManager::Instance().SetFilesListener(nullptr);
-  if (screen_) screen_->SetDesignStep(nullptr);
   LimitSteps(0);
   Hold(false);
 }

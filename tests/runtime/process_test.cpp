@@ -138,6 +138,7 @@ TEST_F(ProcessTest, StepCapStopsForTheDebuggerAndCountsDown) {
     callsAtStops.push_back(g_nativeCalls);
     // First stop: the user steps three instructions; second: lets it run.
     StepCap() = callsAtStops.size() == 1 ? 3 : kDefaultSliceSteps;
+    return false;
   });
   StepCap() = 6;
   vorda::Run(p, 100);

@@ -19,17 +19,18 @@ namespace {
 class RecordingDebugger : public tools::Debugger {
  public:
   explicit RecordingDebugger(tools::DebuggerPort& port) : port_(port) {}
-  void StepBudgetSpent() override {
+  bool StepBudgetSpent() override {
     ++budgetsSpent;
     port_.Hold(true);
     port_.LimitSteps(0);
+    return false;
   }
-  void DesignStep() override { ++designSteps; }
+  void RunTimeError(const std::string& message) override { errors.push_back(message); }
   void ProjectFiles(const std::vector<std::string>& list) override { files = list; }
   void CollectorCheck(const std::string& line) override { checks.push_back(line); }
 
   int budgetsSpent = 0;
-  int designSteps = 0;
+  std::vector<std::string> errors;
   std::vector<std::string> files;
   std::vector<std::string> checks;
 
@@ -97,6 +98,21 @@ TEST_F(DebuggerPortTest, DetachedTheGameRunsAsWithoutADebugger) {
   EXPECT_EQ(debugger.budgetsSpent, 0);
   EXPECT_EQ(printed, (std::vector<std::string>{"frame 1", "frame 2", "frame 3", "frame 4"}));
   EXPECT_EQ(StepCap(), kDefaultSliceSteps);
+}
+
+TEST_F(DebuggerPortTest, ARunTimeErrorIsToldWhileTheFailingProcessStillRuns) {
+  WritePage("a.cmml", {"Failing=extends classes.game.Char; function main() { var a; frame(); a = 1 / 0; }"},
+            {"<generator className=\"Failing\" name=\"$failing\"/>"});
+  WriteProject({"$page_a=a.cmml"}, {});
+  tools::DebuggerPort port(loop);
+  RecordingDebugger debugger(port);
+  port.Attach(debugger);
+  ASSERT_TRUE(Start("game/a.cmml"));
+  Frames(3);
+  ASSERT_EQ(debugger.errors.size(), 1u);
+  ASSERT_FALSE(reported.empty());
+  EXPECT_NE(reported.back().find(debugger.errors.front()), std::string::npos)
+      << "the debugger heard another message than was reported: " << debugger.errors.front();
 }
 
 TEST_F(DebuggerPortTest, TheFrameLoopsCaptionAndPreemptionAreShown) {

@@ -4,6 +4,7 @@
 
 #include "runtime/classes/class_record.h"
 #include "runtime/bytecode/opcodes.h"
+#include "runtime/runtime_context.h"
 #include "runtime/statistics.h"
 #include "runtime/value_arena.h"
 
@@ -23,6 +24,7 @@ void TSymInfoList::AddLink(int32_t opcode, const std::string& name, int32_t offs
 TCompiledInfo::TCompiledInfo(std::span<const uint32_t> code, TRTTI* owner)
     : code_(static_cast<uint32_t*>(ValueArena::Allocate(code.size() * 4))), words_(code.size()), owner_(owner) {
   if (!code.empty()) std::memcpy(code_, code.data(), code.size() * 4);
+  if (RuntimeContext* runtime = ActiveContext<RuntimeContext>::Find()) serial_ = ++runtime->compiledCodeSerial;
   ++Stats().blocks;
 }
 

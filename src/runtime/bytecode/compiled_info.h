@@ -65,10 +65,16 @@ class TCompiledInfo {
   // The debugger's link listing: "op=<name> ,addr=<offset> ,info=<name>" lines.
   std::vector<std::string> LinkListing() const;
 
+  // A number no other code of this kernel has had (0 when made outside a
+  // kernel): what the debugger keys what it learnt about this code by, as a
+  // freed code's address may be reused.
+  uint64_t Serial() const { return serial_; }
+
  private:
   uint32_t* code_;
   size_t words_;
   TRTTI* owner_;
+  uint64_t serial_ = 0;
   TSymInfoList symbols_;
 };
 

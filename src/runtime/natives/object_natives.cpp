@@ -12,6 +12,7 @@
 #include "runtime/native_interface.h"
 #include "runtime/process.h"
 #include "runtime/resource.h"
+#include "runtime/runtime_context.h"
 #include "tools/report/system_log.h"
 
 namespace vorda::natives {
@@ -51,6 +52,7 @@ void NativeGcMark(TValue* p, int32_t argc, int32_t) {
 
 void BreakExec(TValue*, int32_t, int32_t) {
   StepCap() = 0;
+  Runtime().breakRequested = true;
   if (TProcess* process = CurrentProcessForNatives()) process->StepsLeft = 0;
 }
 

@@ -78,19 +78,25 @@ std::string NativePath(std::string_view kernelPath) {
   return platform::KernelPath::FromKernel(std::string(kernelPath)).Shown();
 }
 
-std::optional<SourcePosition> PositionInFile(std::string_view path, int64_t offset) {
+std::optional<std::string> ReadSourceText(std::string_view path) {
   if (ActiveContext<ReportContext>::Find()) {
     const auto& sources = MemorySources();
     for (auto it = sources.rbegin(); it != sources.rend(); ++it)
-      if (it->first == path) return PositionInText(it->second, offset);
+      if (it->first == path) return it->second;
   }
   auto resolved = platform::FindPathIgnoringCase(NativePath(path));
   if (!resolved) return std::nullopt;
   auto content = platform::ReadWholeFile(*resolved);
   if (!content) return std::nullopt;
-  // The offset counts bytes of the text the compiler was given, which is
-  // the file converted to kernel text.
-  return PositionInText(platform::ToKernelText(*content), offset);
+  // Offsets count bytes of the text the compiler was given, which is the
+  // file converted to kernel text.
+  return platform::ToKernelText(*content);
+}
+
+std::optional<SourcePosition> PositionInFile(std::string_view path, int64_t offset) {
+  std::optional<std::string> text = ReadSourceText(path);
+  if (!text) return std::nullopt;
+  return PositionInText(*text, offset);
 }
 
 std::string DescribePlace(std::string_view path, int64_t offset) {

@@ -34,9 +34,12 @@ std::string ShowSourceLine(const SourcePosition& position, std::string_view inde
 // A kernel path as messages show it, in the platform's form (KernelPath::Shown).
 std::string NativePath(std::string_view kernelPath);
 
-// Reads the source file named by a kernel or native path (matching letter
-// case loosely), as kernel text, and places `offset` in it; nothing when it
-// cannot be read.
+// The text of the source named by a kernel or native path (a source living
+// in memory first, then the file, matching letter case loosely), as kernel
+// text: what the compiler was given. Nothing when it cannot be read.
+std::optional<std::string> ReadSourceText(std::string_view path);
+
+// Reads that source and places `offset` in it; nothing when it cannot be read.
 std::optional<SourcePosition> PositionInFile(std::string_view path, int64_t offset);
 
 // Makes a source that lives only in memory (an evaluated text) readable

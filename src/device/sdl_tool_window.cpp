@@ -1,0 +1,121 @@
+#include "device/sdl_tool_window.h"
+
+#include <SDL.h>
+#include <imgui.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+
+#include <GL/gl.h>
+
+#include "device/sdl_display.h"
+
+namespace vorda::device {
+
+struct SdlToolWindow::State {
+  SDL_Window* window = nullptr;
+  ImGuiContext* ui = nullptr;
+  bool visible = false;
+};
+
+namespace {
+
+// Runs `work` with this window's ImGui context and OpenGL surface current,
+// then gives both back to the main window.
+template <class Work>
+void InWindow(SdlDisplay& main, SDL_Window* window, ImGuiContext* ui, Work&& work) {
+  SDL_GL_MakeCurrent(window, static_cast<SDL_GLContext>(main.GlContext()));
+  ImGui::SetCurrentContext(ui);
+  work();
+  main.MakeCurrent();
+}
+
+}  // namespace
+
+SdlToolWindow::SdlToolWindow(SdlDisplay& main) : main_(main), state_(std::make_unique<State>()) {}
+
+SdlToolWindow::~SdlToolWindow() {
+  if (state_->ui) {
+    InWindow(main_, state_->window, state_->ui, [] {
+      ImGui_ImplOpenGL3_Shutdown();
+      ImGui_ImplSDL2_Shutdown();
+    });
+    ImGui::DestroyContext(state_->ui);
+    main_.MakeCurrent();
+  }
+  if (state_->window) SDL_DestroyWindow(state_->window);
+}
+
+bool SdlToolWindow::Show(const std::string& utf8Title, int32_t width, int32_t height) {
+  if (!main_.IsOpen() || !main_.GlContext()) return false;
+  if (!state_->window) {
+    state_->window = SDL_CreateWindow(utf8Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                      SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!state_->window) return false;
+    // The main window's fonts (with the Japanese glyphs) serve here too.
+    state_->ui = ImGui::CreateContext(static_cast<ImFontAtlas*>(main_.UiFonts()));
+    InWindow(main_, state_->window, state_->ui, [this] {
+      ImGui::GetIO().IniFilename = nullptr;
+      ImGui::StyleColorsLight();
+      ImGui_ImplSDL2_InitForOpenGL(state_->window, main_.GlContext());
+      ImGui_ImplOpenGL3_Init("#version 130");
+    });
+  }
+  SDL_SetWindowTitle(state_->window, utf8Title.c_str());
+  SDL_ShowWindow(state_->window);
+  SDL_RaiseWindow(state_->window);
+  state_->visible = true;
+  return true;
+}
+
+void SdlToolWindow::Hide() {
+  if (state_->window) SDL_HideWindow(state_->window);
+  state_->visible = false;
+}
+
+bool SdlToolWindow::Visible() const { return state_->visible; }
+
+void SdlToolWindow::SetTitle(const std::string& utf8Title) {
+  if (state_->window) SDL_SetWindowTitle(state_->window, utf8Title.c_str());
+}
+
+bool SdlToolWindow::TakeEvent(const void* sdlEvent) {
+  const auto& event = *static_cast<const SDL_Event*>(sdlEvent);
+  if (!state_->window) return false;
+  Uint32 id = SDL_GetWindowID(state_->window);
+  bool mine = (event.type == SDL_WINDOWEVENT && event.window.windowID == id) ||
+              ((event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) && event.key.windowID == id) ||
+              (event.type == SDL_TEXTINPUT && event.text.windowID == id) ||
+              (event.type == SDL_MOUSEMOTION && event.motion.windowID == id) ||
+              ((event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) && event.button.windowID == id) ||
+              (event.type == SDL_MOUSEWHEEL && event.wheel.windowID == id);
+  if (!mine) return false;
+  if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) {
+    Hide();
+    return true;
+  }
+  ImGuiContext* saved = ImGui::GetCurrentContext();
+  ImGui::SetCurrentContext(state_->ui);
+  ImGui_ImplSDL2_ProcessEvent(&event);
+  ImGui::SetCurrentContext(saved);
+  return true;
+}
+
+void SdlToolWindow::Present(const std::function<void()>& drawUi) {
+  if (!state_->visible || !state_->window) return;
+  InWindow(main_, state_->window, state_->ui, [&] {
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    if (drawUi) drawUi();
+    ImGui::Render();
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(state_->window, &width, &height);
+    glViewport(0, 0, width, height);
+    glClearColor(0.94f, 0.94f, 0.94f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    SDL_GL_SwapWindow(state_->window);
+  });
+}
+
+}  // namespace vorda::device

@@ -40,6 +40,7 @@
 #include "sound/offline_render.h"
 #include "sound/sound_manager.h"
 #include "screen/main_screen.h"
+#include "screen/screen_context.h"
 #include "tools/console_log.h"
 #include "tools/message_box_queue.h"
 #include "tools/player_log_sink.h"
@@ -143,7 +144,7 @@ void PlayHeadless(FrameLoop& loop, long frames, SoundRecorder* recorder) {
 // and a wait until the next frame is due rather than a busy loop.
 void PlayInWindow(MainWindow& window, MainScreen& screen, FrameLoop& loop, Clock& clock, long frames) {
   const double start = clock.NowMs();
-  double lastSecond = start, lastFifth = start, lastUi = start, lastSound = start;
+  double lastSecond = start, lastFifth = start, lastUi = start, lastSound = start, lastLoading = start;
   uint32_t drawn = loop.DrawCount();
   while (!ExitRequested()) {
     if (frames >= 0 && (clock.NowMs() - start) / FramePeriodMs() >= frames) break;
@@ -158,6 +159,10 @@ void PlayInWindow(MainWindow& window, MainScreen& screen, FrameLoop& loop, Clock
     if (now - lastFifth >= 200) {
       lastFifth = now;
       screen.FifthSecondTick();
+    }
+    if (now - lastLoading >= LoadingWindow::kTimerIntervalMs) {
+      lastLoading = now;
+      Screen().loading.Step(now);
     }
     // The synthesizer's own timer, besides the frame loop's ticks.
     if (now - lastSound >= kSondrelInterval) {
@@ -228,6 +233,9 @@ int RunPlay(const Arguments& args) {
       std::fprintf(stderr, "vorda play: %s (use --headless to play without a window)\n", error.c_str());
       return kExitFailed;
     }
+    // Without its picture the loading window is left out: the game starts at once.
+    if (!window.UseLoadingWindow(startup.programFolder, &error))
+      std::fprintf(stderr, "vorda play: no loading window: %s\n", error.c_str());
     input.emplace();
     device::SetCurrentInputSource(&*input);
     tools::SetLogSink(tools::PlayerLogSink(console, boxes));

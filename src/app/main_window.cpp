@@ -20,6 +20,7 @@
 #include "resources/project_manager.h"
 #include "resources/settings.h"
 #include "screen/input_hooks.h"
+#include "screen/screen_context.h"
 #include "sound/sound_manager.h"
 #include "tools/report/messages.h"
 #include "tools/report/system_log.h"
@@ -157,6 +158,10 @@ MainWindow::MainWindow(MainScreen& screen, FrameLoop& loop, tools::ConsoleLog& c
   loop_.waitingForUser = [this] { return boxes_.Open(); };
 }
 
+MainWindow::~MainWindow() {
+  if (open_) Screen().dialogs.SetAnswerSource(nullptr);
+}
+
 bool MainWindow::Open(bool fullScreen, std::string* error) {
   fullScreen_ = fullScreen;
   open_ = display_.Open("Vorda System", screen_.ClientWidth(), screen_.DrawingHeight(), fullScreen, error);
@@ -178,6 +183,8 @@ bool MainWindow::Open(bool fullScreen, std::string* error) {
     display_.Position(x, y);
     return Point{x, y + menuHeight_};
   };
+  // The user answers the dialogs scripts open.
+  Screen().dialogs.SetAnswerSource(&dialogs_);
   return true;
 }
 
@@ -197,6 +204,10 @@ bool MainWindow::WaitWhileStopped() {
 
 void MainWindow::ShowDebugger() {
   if (debugger_ && !Startup().booting) debugger_->Show();
+}
+
+bool MainWindow::UseLoadingWindow(const std::string& nativeProgramFolder, std::string* error) {
+  return open_ && loading_.Load(display_, nativeProgramFolder, Screen().loading, error);
 }
 
 bool MainWindow::Pump(int32_t waitMs) {
@@ -275,6 +286,8 @@ void MainWindow::DrawUi() {
   if (statusBar_ && !fullScreen_) DrawStatusBar();
   calibration_.Draw();
   console_.Draw();
+  dialogs_.Draw(Screen().dialogs, 0, static_cast<float>(menuHeight_));
+  loading_.Draw(Screen().loading);
   messageBox_.Draw();
 }
 

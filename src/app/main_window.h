@@ -1,6 +1,7 @@
 // The main window as the user sees it: the SDL window showing the frames the
 // main screen draws, its menu bar and status bar (Dear ImGui), the console
-// and the message boxes over the game, the shortcuts F1, F3, F9 and
+// and the message boxes over the game, the dialogs scripts open and the
+// loading window, the shortcuts F1, F3, F9 and
 // Ctrl+F11, and the window's events passed on to the main screen. One
 // exists while `vorda play` shows a window.
 #pragma once
@@ -12,6 +13,8 @@
 #include "app/calibration_window.h"
 #include "app/console_window.h"
 #include "app/debugger_window.h"
+#include "app/dialog_windows.h"
+#include "app/loading_window_view.h"
 #include "app/message_box_window.h"
 #include "device/sdl_display.h"
 #include "device/sdl_tool_window.h"
@@ -31,9 +34,14 @@ class MainWindow final : public FramePresenter, public tools::DebugStopHost {
   // The console and the message boxes show what the system log gives them
   // (the caller connects them to it); the frame loop waits while a box is open.
   MainWindow(MainScreen& screen, FrameLoop& loop, tools::ConsoleLog& console, tools::MessageBoxQueue& boxes);
+  ~MainWindow();
 
   // Opens the window; false (with `error`) when there is no display.
   bool Open(bool fullScreen, std::string* error);
+  // After Open: the loading window (its picture in the program folder)
+  // starts the game once the kernel has started. False, with `error`, when
+  // its picture cannot be read; the game then starts at once.
+  bool UseLoadingWindow(const std::string& nativeProgramFolder, std::string* error);
   // Handles the events that wait, up to `waitMs` for the first; false once
   // the user closed the window.
   bool Pump(int32_t waitMs);
@@ -89,6 +97,8 @@ class MainWindow final : public FramePresenter, public tools::DebugStopHost {
   // Set while a script waits in the debugger: the game hears no input and
   // only the menu items that cannot run a script answer.
   bool scriptStopped_ = false;
+  DialogWindows dialogs_;
+  LoadingWindowView loading_;
   bool open_ = false;
   bool quit_ = false;
   bool statusBar_ = true;

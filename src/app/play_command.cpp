@@ -40,6 +40,7 @@
 #include "sound/offline_render.h"
 #include "sound/sound_manager.h"
 #include "screen/main_screen.h"
+#include "screen/screen_context.h"
 #include "tools/console_log.h"
 #include "tools/debugger.h"
 #include "tools/debugger_port.h"
@@ -145,7 +146,7 @@ void PlayHeadless(FrameLoop& loop, long frames, SoundRecorder* recorder) {
 // and a wait until the next frame is due rather than a busy loop.
 void PlayInWindow(MainWindow& window, MainScreen& screen, FrameLoop& loop, Clock& clock, long frames) {
   const double start = clock.NowMs();
-  double lastSecond = start, lastFifth = start, lastUi = start, lastSound = start;
+  double lastSecond = start, lastFifth = start, lastUi = start, lastSound = start, lastLoading = start;
   uint32_t drawn = loop.DrawCount();
   while (!ExitRequested()) {
     if (frames >= 0 && (clock.NowMs() - start) / FramePeriodMs() >= frames) break;
@@ -160,6 +161,10 @@ void PlayInWindow(MainWindow& window, MainScreen& screen, FrameLoop& loop, Clock
     if (now - lastFifth >= 200) {
       lastFifth = now;
       screen.FifthSecondTick();
+    }
+    if (now - lastLoading >= LoadingWindow::kTimerIntervalMs) {
+      lastLoading = now;
+      Screen().loading.Step(now);
     }
     // The synthesizer's own timer, besides the frame loop's ticks.
     if (now - lastSound >= kSondrelInterval) {
@@ -218,6 +223,11 @@ int RunPlay(const Arguments& args) {
   // and a stop goes on at once.
   tools::DebuggerPort debuggerPort(loop);
   tools::TFormDebug debugger(debuggerPort, loop);
+  // A resource chosen in the debugger's name list names its file on the
+  // loading window.
+  debugger.resourceChosen = [](const std::string& sourcePath) {
+    Screen().loading.SetCaption(platform::KernelPath::FromKernel(sourcePath).Shown());
+  };
   // With a window, what is printed and reported also reaches the console
   // and the message boxes; headless it goes to the standard streams only.
   struct SinkScope {
@@ -236,6 +246,9 @@ int RunPlay(const Arguments& args) {
       return kExitFailed;
     }
     window.SetDebugger(debugger);
+    // Without its picture the loading window is left out: the game starts at once.
+    if (!window.UseLoadingWindow(startup.programFolder, &error))
+      std::fprintf(stderr, "vorda play: no loading window: %s\n", error.c_str());
     input.emplace();
     device::SetCurrentInputSource(&*input);
     tools::SetLogSink(tools::PlayerLogSink(console, boxes));

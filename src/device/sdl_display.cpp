@@ -65,6 +65,7 @@ struct SdlDisplay::State {
   bool imguiReady = false;
   ImGuiContext* ui = nullptr;
   ImFontAtlas* fonts = nullptr;
+  std::vector<GLuint> uiImages;
 };
 
 SdlDisplay::SdlDisplay() : state_(std::make_unique<State>()) {}
@@ -76,6 +77,8 @@ SdlDisplay::~SdlDisplay() {
     ImGui::DestroyContext();
   }
   if (state_->texture) glDeleteTextures(1, &state_->texture);
+  if (!state_->uiImages.empty())
+    glDeleteTextures(static_cast<GLsizei>(state_->uiImages.size()), state_->uiImages.data());
   if (state_->context) SDL_GL_DeleteContext(state_->context);
   if (state_->window) SDL_DestroyWindow(state_->window);
   if (state_->window) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -119,6 +122,19 @@ bool SdlDisplay::Open(const std::string& utf8Title, int32_t width, int32_t heigh
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   return true;
+}
+
+uintptr_t SdlDisplay::AddUiImage(const uint32_t* pixels, int32_t width, int32_t height) {
+  if (!state_->context) return 0;
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
+  state_->uiImages.push_back(texture);
+  return texture;
 }
 
 bool SdlDisplay::IsOpen() const { return state_->window != nullptr; }

@@ -64,6 +64,11 @@ class SdlDisplay {
   void DisplaySize(int32_t& width, int32_t& height) const;
   bool Active() const { return active_; }
 
+  // A picture the user interface shows (ImGui::Image takes the answer as
+  // its texture): 0x00RRGGBB pixels, `width` to a row, uploaded once and
+  // kept while the window is open. 0 when no window is open.
+  uintptr_t AddUiImage(const uint32_t* pixels, int32_t width, int32_t height);
+
   // Hands every waiting event to `events`; waits up to `waitMs` for the
   // first when there is none.
   void PollEvents(const DisplayEvents& events, int32_t waitMs = 0);

@@ -12,6 +12,7 @@
 #include "runtime/interpreter.h"
 #include "runtime/process.h"
 #include "runtime/statistics.h"
+#include "screen/screen_context.h"
 #include "screen/sprite_targets.h"
 #include "tools/report/messages.h"
 #include "tools/report/system_log.h"
@@ -37,6 +38,8 @@ FrameLoop::FrameLoop(Clock& clock, GameWindow& window)
 bool FrameLoop::IdleCall() {
   clock_.OnIdleCall(FramePeriodMs());
   if (ExitRequested()) return true;  // the program is ending: nothing runs
+  // What the dialogs scripts opened were answered since the last call.
+  Screen().dialogs.TakeAnswers();
   if (calibrating && calibrating()) {
     clock_.Sleep(kCalibrationSleepMs);
     if (soundTick) soundTick();
@@ -132,10 +135,21 @@ void FrameLoop::RunFrames(int32_t due) {
 }
 
 // An error that escaped a frame: the sound stays silent until a page starts
-// running again, and the error is shown.
+// running again, and the error is shown. Auto-run stays as it is; with a
+// window the loading window shows again, naming the source file the error
+// came from, and switches auto-run on two seconds later.
 void FrameLoop::EscapedError(const std::string& message) {
   soundSilenced = true;
   tools::ReportError(tools::Translate("Runtim Error:") + message, nullptr, true);
+  LoadingWindow& loading = Screen().loading;
+  if (!loading.InUse()) return;
+  TProcess* process = CurrentProcess();
+  if (!process) process = PageRun().root;
+  if (process) {
+    tools::TTraceList trace = process->Trace();
+    if (trace.Count() > 0 && !trace.EntryAt(0).path.empty()) loading.SetCaption(trace.EntryAt(0).path);
+  }
+  loading.Show(clock_.NowMs());
 }
 
 }  // namespace vorda

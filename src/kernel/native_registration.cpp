@@ -47,7 +47,7 @@ void RegisterAllNatives() {
   for (const NativeGroup* group : {&SoundEffectNatives(), &BgmNatives(), &MediaPlayerNatives()}) BindRequired(*group);
   for (const NativeGroup* group :
        {&vorda::JoyStickNatives(), &PanelNatives(), &AbstractHashtableNatives(), &HashtableNatives(),
-        &LightHashtableNatives(), &InputBoxNatives(), &SelectBoxNatives(), &TextEditorNatives(), &RankingNatives(),
+        &LightHashtableNatives(), &vorda::InputBoxNatives(), &vorda::SelectBoxNatives(), &vorda::TextEditorNatives(), &RankingNatives(),
         &SystemNatives(), &FileStreamNatives(), &vorda::MouseManagerNatives()})
     Bind(*group);
   // There is no root process yet: the page generation comes last.

@@ -1,5 +1,7 @@
 #include "kernel/pages.h"
 
+#include "screen/screen_context.h"
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -20,6 +22,7 @@
 #include "resources/resource_list.h"
 #include "resources/resource_tree.h"
 #include "screen/pattern_resource.h"
+#include "screen/screen_context.h"
 #include "runtime/classes/class_directory.h"
 #include "runtime/classes/class_record.h"
 #include "runtime/globals.h"
@@ -239,6 +242,7 @@ bool WriteNewPage(const std::string& nativePath) {
 void OpenPage(const std::string& path, bool design) {
   std::string native = ToNativePath(path);
   if (!platform::FindPathIgnoringCase(native)) WriteNewPage(native);
+  Screen().loading.SetCaption(path);
   // A page to run is loaded once, as it starts.
   if (!design) {
     RunPage(path);

@@ -6,9 +6,6 @@ namespace {
 constexpr NativeGroup kCmml{"classes.lang.CMML", {}};
 constexpr NativeGroup kResourceStream{"ResourceReader", {}};
 constexpr NativeGroup kPanel{"Panel", {}};
-constexpr NativeGroup kInputBox{"InputBox", {}};
-constexpr NativeGroup kSelectBox{"SelectBox", {}};
-constexpr NativeGroup kTextEditor{"classes.util.TextEditor", {}};
 constexpr NativeGroup kRanking{"Ranking", {}};
 constexpr NativeGroup kFileStream{"FileReader", {}};
 
@@ -17,9 +14,6 @@ constexpr NativeGroup kFileStream{"FileReader", {}};
 const NativeGroup& CmmlNatives() { return kCmml; }
 const NativeGroup& ResourceStreamNatives() { return kResourceStream; }
 const NativeGroup& PanelNatives() { return kPanel; }
-const NativeGroup& InputBoxNatives() { return kInputBox; }
-const NativeGroup& SelectBoxNatives() { return kSelectBox; }
-const NativeGroup& TextEditorNatives() { return kTextEditor; }
 const NativeGroup& RankingNatives() { return kRanking; }
 const NativeGroup& FileStreamNatives() { return kFileStream; }
 

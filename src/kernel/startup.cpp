@@ -20,9 +20,11 @@
 #include "screen/main_screen.h"
 #include "screen/pattern_cache.h"
 #include "screen/pattern_resource.h"
+#include "screen/screen_context.h"
 #include "sound/midi_player_launch.h"
 #include "sound/sound_manager.h"
 #include "runtime/natives/refresh_tick.h"
+#include "platform/clock.h"
 #include "platform/file_system.h"
 #include "resources/class_sources.h"
 #include "resources/page_files.h"
@@ -203,8 +205,10 @@ bool StartKernelLibrary(const std::string& nativeProgramFolder, const std::strin
 }
 
 bool StartKernel(const StartupOptions& options, GameWindow& window, FrameLoop& loop) {
-  // 1 to 3: the windows and the back surface.
+  // 1 to 3: the windows and the back surface. A player with a window shows
+  // the loading window from here on; it starts the game when it goes.
   window.Create();
+  Screen().loading.Show(CurrentClock().NowMs());
   SetPageWindow(&window);
   SetCurrentFrameLoop(&loop);
   WireWindow(window, loop);
@@ -252,7 +256,8 @@ bool StartKernel(const StartupOptions& options, GameWindow& window, FrameLoop& l
   SetGlobal("$windowY", TValue::Int(window.Y()));
   SetGlobal("$fullScreen", TValue::Int(window.FullScreen() ? 1 : 0));
   FinishSoundStart();
-  loop.autoRun = true;
+  // Headless there is no loading window: the game starts at once.
+  if (!Screen().loading.InUse()) loop.autoRun = true;
   return true;
 }
 

@@ -3,12 +3,15 @@
 #include "kernel/frame_loop.h"
 #include "kernel/kernel.h"
 #include "kernel/pages.h"
+#include "kernel/system_natives.h"
+#include "platform/clock.h"
 #include "resources/class_sources.h"
 #include "resources/resource_tree.h"
 #include "runtime/natives/refresh_tick.h"
 #include "screen/input_hooks.h"
 #include "screen/pattern_cache.h"
 #include "screen/pattern_resource.h"
+#include "screen/screen_context.h"
 #include "sound/sound_manager.h"
 #include "tools/report/system_log.h"
 
@@ -45,7 +48,11 @@ void WireLayers() {
   InstallCompiler();
   RegisterPatternTag();
   PatCache().soundTick = TickSound;
-  tools::SetKeepAlive(TickSound);
+  // Every printed line also runs a step of the loading window's timer.
+  tools::SetKeepAlive([] {
+    TickSound();
+    Screen().loading.Step(CurrentClock().NowMs());
+  });
   SetRefreshTick(TickSound);
 }
 
@@ -55,6 +62,12 @@ void WireWindow(GameWindow& window, FrameLoop& loop) {
   if (auto* screen = dynamic_cast<MainScreen*>(&window)) screen->SetHost(&host);
   CurrentInputHooks().designMode = [] { return PageRun().designMode; };
   loop.soundTick = TickSound;
+  LoadingWindowHooks& loading = Screen().loading.Hooks();
+  loading.kernelReady = [] { return ActiveKernel().startup.kernelReady; };
+  loading.quitting = [] { return ExitRequested().has_value(); };
+  loading.switchAutoRunOn = [] {
+    if (FrameLoop* loop = CurrentFrameLoop()) loop->autoRun = true;
+  };
 }
 
 }  // namespace vorda

@@ -1,15 +1,18 @@
 // The screen layer's part of a kernel: the keys and joysticks as the
 // scripts read them, the sprites' drawing state and where they draw, the
 // pattern list and cache, what the input natives ask of the layers above,
-// and the main screen the kernel shows.
+// the main screen the kernel shows, the dialogs scripts open and the
+// loading window.
 #pragma once
 
 #include <cstddef>
 
 #include "platform/active_context.h"
+#include "screen/dialogs.h"
 #include "screen/input_hooks.h"
 #include "screen/joystick_state.h"
 #include "screen/key_state.h"
+#include "screen/loading_window.h"
 #include "screen/pattern_cache.h"
 #include "screen/pattern_list.h"
 #include "screen/sprite_drawing_state.h"
@@ -30,6 +33,8 @@ struct ScreenContext {
   TPatCache patternCache;
   InputHooks inputHooks;
   MainScreen* mainScreen = nullptr;
+  Dialogs dialogs;
+  LoadingWindow loading;
 };
 
 inline ScreenContext& Screen() { return ActiveContext<ScreenContext>::Get(); }

@@ -1,6 +1,8 @@
 // The natives of the screen: drawing ("classes.scr.Sprite"), the root
 // class's screen and key natives, joysticks ("JoyStick") and the mouse
-// ("MouseManager"). Start-up binds each group to the class it names.
+// ("MouseManager"), and the dialogs scripts open and poll ("InputBox",
+// "SelectBox", "classes.util.TextEditor"). Start-up binds each group to
+// the class it names.
 #pragma once
 
 #include "runtime/natives/native_groups.h"
@@ -19,5 +21,11 @@ const NativeGroup& ScreenObjectNatives();
 const NativeGroup& JoyStickNatives();
 // "MouseManager": _n_moveCursor, _n_showCursor, _n_refreshXY.
 const NativeGroup& MouseManagerNatives();
+// "InputBox": _n_open, _n_getStatus, _n_getText.
+const NativeGroup& InputBoxNatives();
+// "SelectBox": _n_open, _n_getStatus.
+const NativeGroup& SelectBoxNatives();
+// "classes.util.TextEditor": _n_edit, _n_isEditing, _n_getText, _n_setText.
+const NativeGroup& TextEditorNatives();
 
 }  // namespace vorda

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "platform/clock.h"
@@ -12,6 +14,7 @@
 #include "kernel/pages.h"
 #include "resources/project_manager.h"
 #include "runtime/runtime_fixture.h"
+#include "screen/screen_context.h"
 
 namespace vorda {
 namespace {
@@ -155,6 +158,51 @@ TEST_F(FrameLoopTest, WhileAMessageBoxWaitsNoFrameRunsAndNothingIsCaughtUpAfter)
   EXPECT_FALSE(loop.IdleCall());
   EXPECT_EQ(g_frames.size(), 1u);
   EXPECT_FALSE(loop.Paused());
+}
+
+// An error that escapes a frame (here: from the sound's tick) leaves
+// auto-run on, so a headless run goes on at the next call.
+TEST_F(FrameLoopTest, AfterAnEscapedErrorTheNextCallRunsFramesAgain) {
+  bool fail = true;
+  loop.soundTick = [&] {
+    if (fail) throw std::runtime_error("tick failed");
+  };
+  clock.now = 20;
+  loop.IdleCall();
+  EXPECT_TRUE(loop.soundSilenced);
+  EXPECT_TRUE(loop.autoRun);
+  EXPECT_FALSE(Screen().loading.Visible());  // headless: there is none
+  fail = false;
+  clock.now = 40;
+  EXPECT_FALSE(loop.IdleCall());
+  EXPECT_EQ(g_frames.size(), 2u);
+}
+
+// With a window the loading window shows again and starts the game two
+// seconds later.
+TEST_F(FrameLoopTest, AnEscapedErrorShowsTheLoadingWindowWhichSwitchesAutoRunOnLater) {
+  LoadingWindow& loading = Screen().loading;
+  loading.Use(320, 120);
+  loading.Hooks().switchAutoRunOn = [this] { loop.autoRun = true; };
+  loop.soundTick = [] { throw std::runtime_error("tick failed"); };
+  clock.now = 1000;
+  loop.IdleCall();
+  EXPECT_TRUE(loading.Visible());
+  loop.autoRun = false;  // paused meanwhile: the loading window resumes the game
+  loading.Step(2999);
+  EXPECT_FALSE(loop.autoRun);
+  loading.Step(3000);
+  EXPECT_TRUE(loop.autoRun);
+  EXPECT_FALSE(loading.Visible());
+}
+
+// The frame loop hands the dialogs their answers before the frames run.
+TEST_F(FrameLoopTest, EveryCallAnswersTheOpenDialogsBeforeTheFramesRun) {
+  const std::string caption = "t";
+  Screen().dialogs.input.Open(&caption, nullptr, nullptr);
+  loop.autoRun = false;  // also on the idle path
+  loop.IdleCall();
+  EXPECT_EQ(Screen().dialogs.input.Status(), InputDialog::kCancelled);
 }
 
 TEST(VirtualClockTest, EveryIdleCallIsOneFrameLater) {

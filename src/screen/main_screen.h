@@ -59,8 +59,8 @@ class MainScreen : public GameWindow {
 
   void SetPresenter(FramePresenter* presenter) { presenter_ = presenter; }
   void SetHost(ScreenHost* host) { host_ = host; }
-  // One step of the debugger's design view, after a click or a drag in
-  // design mode (set through the debugger port; nothing otherwise).
+  // One step of the design view, after a click or a drag in design mode
+  // (the kernel sets it; nothing otherwise).
   void SetDesignStep(std::function<void()> step) { designStep_ = std::move(step); }
   void SetFullScreen(bool fullScreen) { fullScreen_ = fullScreen; }
 

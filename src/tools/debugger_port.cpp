@@ -5,11 +5,10 @@
 #include "runtime/collector.h"
 #include "runtime/interpreter.h"
 #include "runtime/process.h"
-#include "screen/main_screen.h"
 
 namespace vorda::tools {
 
-DebuggerPort::DebuggerPort(FrameLoop& loop, MainScreen* screen) : loop_(loop), screen_(screen) {}
+DebuggerPort::DebuggerPort(FrameLoop& loop) : loop_(loop) {}
 
 DebuggerPort::~DebuggerPort() { Detach(); }
 
@@ -20,7 +19,6 @@ void DebuggerPort::Attach(Debugger& debugger) {
   SetCheckReporter([&debugger](const std::string& line) { debugger.CollectorCheck(line); });
   TPrjManager::Instance().SetFilesListener(
       [&debugger](const std::vector<std::string>& files) { debugger.ProjectFiles(files); });
-  if (screen_) screen_->SetDesignStep([&debugger] { debugger.DesignStep(); });
 }
 
 void DebuggerPort::Detach() {
@@ -29,7 +27,6 @@ void DebuggerPort::Detach() {
   SetDebuggerStop(nullptr);
   SetCheckReporter(nullptr);
   TPrjManager::Instance().SetFilesListener(nullptr);
-  if (screen_) screen_->SetDesignStep(nullptr);
   LimitSteps(0);
   Hold(false);
 }

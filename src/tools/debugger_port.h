@@ -1,8 +1,7 @@
 // The one place where a debugger or a profiler meets the engine. The layers
 // below leave seams for it: the interpreter stops when a step budget runs
 // out, the frame loop can be held and shows a caption and whether its last
-// frame was preempted, the main screen asks for a step of the design view,
-// the project names its files, a checking collection tells of wrong counts.
+// frame was preempted, the project names its files, a checking collection tells of wrong counts.
 // The port connects those seams to one `Debugger` while one is attached and
 // leaves them unset otherwise, so a run without a debugger pays nothing.
 #pragma once
@@ -13,7 +12,6 @@
 
 namespace vorda {
 class FrameLoop;
-class MainScreen;
 }  // namespace vorda
 
 namespace vorda::tools {
@@ -25,9 +23,6 @@ class Debugger {
   // The steps LimitSteps gave ran out inside a script (the script waits in
   // this call: holding here is stepping).
   virtual void StepBudgetSpent() = 0;
-  // The main screen asks for one step of the design view (a click or a drag
-  // in design mode).
-  virtual void DesignStep() = 0;
   // A project opened: its files, the first entry naming the list.
   virtual void ProjectFiles(const std::vector<std::string>& files) = 0;
   // A checking collection found an object whose count is wrong.
@@ -36,9 +31,8 @@ class Debugger {
 
 class DebuggerPort {
  public:
-  // The port of the active kernel's frame loop and, when there is a window,
-  // its main screen.
-  explicit DebuggerPort(FrameLoop& loop, MainScreen* screen = nullptr);
+  // The port of the active kernel's frame loop.
+  explicit DebuggerPort(FrameLoop& loop);
   ~DebuggerPort();  // detaches
   DebuggerPort(const DebuggerPort&) = delete;
   DebuggerPort& operator=(const DebuggerPort&) = delete;
@@ -63,7 +57,6 @@ class DebuggerPort {
 
  private:
   FrameLoop& loop_;
-  MainScreen* screen_;
   Debugger* debugger_ = nullptr;
 };
 

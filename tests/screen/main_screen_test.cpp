@@ -161,9 +161,9 @@ TEST_F(MainScreenTest, TheObjectMenuOpensOnARightClickWithoutMovementInDesignMod
   }
 }
 
-// The debugger's design view takes a step after a press and after a
-// release in design mode, and none while the game plays.
-TEST_F(MainScreenTest, DesignModeClicksAskTheDebuggerForADesignStep) {
+// The design view takes a step after a press and after a release in design
+// mode, and none while the game plays.
+TEST_F(MainScreenTest, DesignModeClicksAskForADesignStep) {
   int steps = 0;
   screen.SetDesignStep([&steps] { ++steps; });
   design = false;

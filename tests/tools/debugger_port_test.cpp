@@ -24,12 +24,10 @@ class RecordingDebugger : public tools::Debugger {
     port_.Hold(true);
     port_.LimitSteps(0);
   }
-  void DesignStep() override { ++designSteps; }
   void ProjectFiles(const std::vector<std::string>& list) override { files = list; }
   void CollectorCheck(const std::string& line) override { checks.push_back(line); }
 
   int budgetsSpent = 0;
-  int designSteps = 0;
   std::vector<std::string> files;
   std::vector<std::string> checks;
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/about_window.h"
 #include "app/calibration_window.h"
 #include "app/console_window.h"
 #include "app/message_box_window.h"
@@ -60,10 +61,14 @@ class MainWindow final : public FramePresenter {
   void TogglePause();
   void RunFromTheStart();
   void OpenHelp();
+  void OpenWebPage();
+  void ToggleFullScreen();
+  bool MenusShown() const;
 
   MainScreen& screen_;
   FrameLoop& loop_;
   device::SdlDisplay display_;
+  AboutWindow about_{display_, [this] { OpenWebPage(); }};
   CalibrationWindow calibration_;
   tools::ConsoleLog& consoleLog_;
   tools::MessageBoxQueue& boxes_;
@@ -73,6 +78,7 @@ class MainWindow final : public FramePresenter {
   bool quit_ = false;
   bool statusBar_ = true;
   bool fullScreen_ = false;
+  bool fullScreenWanted_ = false;  // Options > Full was chosen during the frame
   int32_t menuHeight_ = 0;
   int32_t statusHeight_ = 0;
   double lastFpsTime_ = 0;

@@ -4,6 +4,7 @@
 #include <imgui.h>
 
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "device/image_file.h"
@@ -211,6 +212,7 @@ bool MainWindow::UseLoadingWindow(const std::string& nativeProgramFolder, std::s
 }
 
 bool MainWindow::Pump(int32_t waitMs) {
+  if (std::exchange(fullScreenWanted_, false)) ToggleFullScreen();
   device::DisplayEvents events;
   events.quit = [this] { quit_ = true; };
   events.keyDown = [this](int32_t key, bool ctrl) { KeyDown(key, ctrl); };
@@ -281,9 +283,43 @@ void MainWindow::OpenHelp() {
     SDL_OpenURL(help.c_str());
 }
 
+void MainWindow::OpenWebPage() {
+  // The address is a setting; without one there is nothing to open.
+  if (!GetSetting("webPage").empty()) SDL_OpenURL(GetSetting("webPage").c_str());
+}
+
+// Options > Full: the window covers the display without its bars and the
+// game is centred in it; again, and it is the window it was.
+void MainWindow::ToggleFullScreen() {
+  fullScreen_ = !fullScreen_;
+  screen_.SetFullScreen(fullScreen_);
+  int32_t bar = static_cast<int32_t>(ImGui::GetFrameHeight());
+  menuHeight_ = fullScreen_ ? 0 : bar;
+  statusHeight_ = fullScreen_ || !statusBar_ ? 0 : bar;
+  if (fullScreen_) {
+    display_.SetFullScreen(true);
+    display_.SetBars(0, 0);
+  } else {
+    display_.SetFullScreen(false);
+    display_.SetBars(menuHeight_, statusHeight_);
+    display_.SetGameAreaSize(screen_.ClientWidth(), screen_.DrawingHeight());
+  }
+  screen_.DrawAll();
+}
+
+// In full screen the menu bar shows while the pointer is at the top of the
+// display (or a menu is open), so that Full can be chosen again.
+bool MainWindow::MenusShown() const {
+  if (!fullScreen_) return true;
+  const ImGuiIO& io = ImGui::GetIO();
+  bool atTop = io.MousePos.y >= 0 && io.MousePos.y < ImGui::GetFrameHeight() * 1.5f;
+  return atTop || ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId);
+}
+
 void MainWindow::DrawUi() {
-  if (!fullScreen_) DrawMenus();
+  if (MenusShown()) DrawMenus();
   if (statusBar_ && !fullScreen_) DrawStatusBar();
+  about_.Draw();
   calibration_.Draw();
   console_.Draw();
   dialogs_.Draw(Screen().dialogs, 0, static_cast<float>(menuHeight_));
@@ -357,12 +393,17 @@ void MainWindow::DrawMenus() {
           OpenHelp();
           break;
         case Command::WebPage:
-          // The address is a setting; without one there is nothing to open.
-          if (!GetSetting("webPage").empty()) SDL_OpenURL(GetSetting("webPage").c_str());
+          OpenWebPage();
+          break;
+        case Command::Full:
+          // Carried out between frames: it draws the screen again.
+          fullScreenWanted_ = true;
+          break;
+        case Command::About:
+          if (!Startup().booting) about_.Show();
           break;
         default:
-          // Debug, Full and About.. come with the debugger, the display
-          // options and the properties window that carry them out.
+          // Debug comes with the debugger window that carries it out.
           break;
       }
     }

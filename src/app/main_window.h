@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "app/about_window.h"
 #include "app/calibration_window.h"
 #include "app/console_window.h"
 #include "app/debugger_window.h"
@@ -82,11 +83,15 @@ class MainWindow final : public FramePresenter, public tools::DebugStopHost {
   void ShowDebugger();
   // Shows the debugger in its own window while it is visible.
   void PresentTools();
+  void OpenWebPage();
+  void ToggleFullScreen();
+  bool MenusShown() const;
 
   MainScreen& screen_;
   FrameLoop& loop_;
   device::SdlDisplay display_;
   device::SdlToolWindow toolWindow_{display_};
+  AboutWindow about_{display_, [this] { OpenWebPage(); }};
   CalibrationWindow calibration_;
   tools::ConsoleLog& consoleLog_;
   tools::MessageBoxQueue& boxes_;
@@ -103,6 +108,7 @@ class MainWindow final : public FramePresenter, public tools::DebugStopHost {
   bool quit_ = false;
   bool statusBar_ = true;
   bool fullScreen_ = false;
+  bool fullScreenWanted_ = false;  // Options > Full was chosen during the frame
   int32_t menuHeight_ = 0;
   int32_t statusHeight_ = 0;
   double lastFpsTime_ = 0;

@@ -162,6 +162,26 @@ void SdlDisplay::SetTitle(const std::string& utf8Title) {
   if (state_->window) SDL_SetWindowTitle(state_->window, utf8Title.c_str());
 }
 
+void SdlDisplay::SetFullScreen(bool fullScreen) {
+  if (state_->window) SDL_SetWindowFullscreen(state_->window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+uintptr_t SdlDisplay::MakeUiPicture(const uint32_t* pixels, int32_t width, int32_t height) {
+  if (!state_->window || width <= 0 || height <= 0) return 0;
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
+  return texture;
+}
+
+void SdlDisplay::FreeUiPicture(uintptr_t picture) {
+  auto texture = static_cast<GLuint>(picture);
+  if (state_->window && texture) glDeleteTextures(1, &texture);
+}
+
 void SdlDisplay::SetGameAreaSize(int32_t width, int32_t height) {
   if (state_->window) SDL_SetWindowSize(state_->window, width, height + topBar_ + bottomBar_);
 }

@@ -58,6 +58,8 @@ class SdlDisplay {
   int32_t TopBar() const { return topBar_; }
 
   void SetTitle(const std::string& utf8Title);
+  // Borderless over the whole display, or back to the window it was.
+  void SetFullScreen(bool fullScreen);
   void SetGameAreaSize(int32_t width, int32_t height);
   void SetPosition(int32_t x, int32_t y);
   void Position(int32_t& x, int32_t& y) const;
@@ -77,6 +79,12 @@ class SdlDisplay {
   // swaps. The last frame is kept, so `drawUi` may be shown again with it.
   void Present(const FrameImage& frame, const std::function<void()>& drawUi);
   void PresentAgain(const std::function<void()>& drawUi);
+
+  // A picture for the user interface (ImGui::Image's texture) from
+  // 0x00RRGGBB pixels; 0 when there is no window. Freed with FreeUiPicture
+  // before the display closes.
+  uintptr_t MakeUiPicture(const uint32_t* pixels, int32_t width, int32_t height);
+  void FreeUiPicture(uintptr_t picture);
 
   // The window's pixels as shown (for screenshots of the real window): the
   // last frame and `drawUi` drawn again and read before they are shown.

@@ -46,6 +46,7 @@ class Kernel {
   int maxFramesPerIdle = 7;
   std::optional<PageRequest> pageRequest;  // the page switch a script asked for
   std::optional<int> exitStatus;           // set when a script asked the program to end
+  bool designStepRunning = false;          // a step of the design view is under way (kernel/design_step.h)
   KernelHost host;                         // the kernel as the layers below see it (kernel/wiring.h)
 
  private:

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "kernel/collection.h"
+#include "kernel/design_step.h"
 #include "kernel/frame_loop.h"
 #include "screen/game_window.h"
 #include "platform/ascii_case.h"
@@ -223,6 +224,7 @@ void ServicePageRequest() {
   if (request->design) {
     LoadPage(request->path);
     StartDesign();
+    DesignStep();
   } else {
     ResetRun();
     RunPage(request->path);

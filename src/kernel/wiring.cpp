@@ -1,5 +1,6 @@
 #include "kernel/wiring.h"
 
+#include "kernel/design_step.h"
 #include "kernel/frame_loop.h"
 #include "kernel/kernel.h"
 #include "kernel/pages.h"
@@ -59,7 +60,10 @@ void WireLayers() {
 void WireWindow(GameWindow& window, FrameLoop& loop) {
   KernelHost& host = ActiveKernel().host;
   TPrjManager::Instance().SetHost(&host);
-  if (auto* screen = dynamic_cast<MainScreen*>(&window)) screen->SetHost(&host);
+  if (auto* screen = dynamic_cast<MainScreen*>(&window)) {
+    screen->SetHost(&host);
+    screen->SetDesignStep(DesignStep);
+  }
   CurrentInputHooks().designMode = [] { return PageRun().designMode; };
   loop.soundTick = TickSound;
   LoadingWindowHooks& loading = Screen().loading.Hooks();

@@ -39,7 +39,8 @@ class KernelHost final : public ProjectHost, public ScreenHost {
 // synthesizer).
 void WireLayers();
 // A start with a window and a frame loop: the project and the main screen
-// to the kernel, the input natives' design mode, the frame loop's sound tick.
+// to the kernel (the main screen's design step included), the input
+// natives' design mode, the frame loop's sound tick.
 void WireWindow(GameWindow& window, FrameLoop& loop);
 
 }  // namespace vorda

@@ -132,6 +132,15 @@ void MainScreen::KeepScreenGlobals() {
   if (width > 0 && height > 0 && (width != clientWidth_ || height != drawingHeight_)) SetClientSize(width, height);
 }
 
+void MainScreen::SetFullScreen(bool fullScreen) {
+  fullScreen_ = fullScreen;
+  if (fullScreen)
+    ComputeCentring();
+  else
+    offset_ = {};
+  if (Asks(&ScreenHost::KernelReady)) SetGlobalInt("$fullScreen", fullScreen ? 1 : 0);
+}
+
 void MainScreen::ComputeCentring() {
   int32_t displayWidth = clientWidth_, displayHeight = drawingHeight_;
   if (presenter_) presenter_->DisplaySize(displayWidth, displayHeight);

@@ -59,10 +59,13 @@ class MainScreen : public GameWindow {
 
   void SetPresenter(FramePresenter* presenter) { presenter_ = presenter; }
   void SetHost(ScreenHost* host) { host_ = host; }
-  // One step of the debugger's design view, after a click or a drag in
-  // design mode (set through the debugger port; nothing otherwise).
+  // One step of the design view, after a click or a drag in design mode
+  // (the kernel sets it; nothing otherwise).
   void SetDesignStep(std::function<void()> step) { designStep_ = std::move(step); }
-  void SetFullScreen(bool fullScreen) { fullScreen_ = fullScreen; }
+  // Full screen (Options > Full, or the start): the game is shown 1:1 in
+  // the middle of the display and "$fullScreen" says so; leaving it drops
+  // the centring.
+  void SetFullScreen(bool fullScreen);
 
   // ---- GameWindow ----
   void Create() override;

@@ -139,6 +139,36 @@ TEST_F(MainScreenTest, InFullScreenAPressIsTakenBackByTheCentringOffset) {
   EXPECT_EQ(GlobalNumber("$downY"), 4);
 }
 
+// Options > Full: into full screen and back. Scripts read "$fullScreen";
+// in full screen the game is centred and presses are taken back; out of it
+// the game fills the window again and presses arrive as they are.
+TEST_F(MainScreenTest, FullScreenTogglesTheGlobalTheCentringAndThePresses) {
+  Run("$screenWidth = 64; $screenHeight = 48; $hero = new Hero(); $hero.rect(0, 0, 10, 10);");
+  screen.SetFullScreen(true);
+  EXPECT_TRUE(screen.FullScreen());
+  EXPECT_EQ(GlobalNumber("$fullScreen"), 1);
+  EXPECT_EQ(screen.CentringOffset().x, 68) << "centred at once, before the next frame";
+  EXPECT_EQ(screen.CentringOffset().y, 26);
+  screen.DrawAll();
+  EXPECT_EQ(presenter.lastDestination.left, 68);
+  screen.SetFullScreen(false);
+  EXPECT_FALSE(screen.FullScreen());
+  EXPECT_EQ(GlobalNumber("$fullScreen"), 0);
+  EXPECT_EQ(screen.CentringOffset().x, 0);
+  EXPECT_EQ(screen.CentringOffset().y, 0);
+  screen.DrawAll();
+  EXPECT_EQ(presenter.lastDestination.left, 0);
+  EXPECT_EQ(presenter.lastDestination.top, 0);
+  screen.MouseDown(3, 4, true, false);
+  EXPECT_EQ(GlobalNumber("$downX"), 3);
+  EXPECT_EQ(GlobalNumber("$downY"), 4);
+  // Before the kernel is ready (a start in full screen) no global is set.
+  kernelReady = false;
+  Run("$fullScreen = 7;");
+  screen.SetFullScreen(true);
+  EXPECT_EQ(GlobalNumber("$fullScreen"), 7);
+}
+
 TEST_F(MainScreenTest, TheObjectMenuOpensOnARightClickWithoutMovementInDesignMode) {
   struct Case {
     const char* what;
@@ -161,9 +191,9 @@ TEST_F(MainScreenTest, TheObjectMenuOpensOnARightClickWithoutMovementInDesignMod
   }
 }
 
-// The debugger's design view takes a step after a press and after a
-// release in design mode, and none while the game plays.
-TEST_F(MainScreenTest, DesignModeClicksAskTheDebuggerForADesignStep) {
+// The design view takes a step after a press and after a release in design
+// mode, and none while the game plays.
+TEST_F(MainScreenTest, DesignModeClicksAskForADesignStep) {
   int steps = 0;
   screen.SetDesignStep([&steps] { ++steps; });
   design = false;

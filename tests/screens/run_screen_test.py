@@ -4,7 +4,8 @@
 difference the picture and an image of the differing pixels are kept beside
 the build's test output.
 
-Usage: run_screen_test.py VORDA COMPARE REPOSITORY NAME PAGE FRAMES OUT_DIR"""
+Usage: run_screen_test.py VORDA COMPARE REPOSITORY NAME PAGE FRAMES OUT_DIR [PLAY_OPTION...]
+(the play options, such as --design, go to vorda play as they are)"""
 import pathlib
 import subprocess
 import sys
@@ -12,11 +13,13 @@ import sys
 
 def main() -> int:
     vorda, compare, repo, name, page, frames, out = sys.argv[1:8]
+    options = sys.argv[8:]
     out = pathlib.Path(out)
     out.mkdir(parents=True, exist_ok=True)
     shot = out / f"{name}.png"
     result = subprocess.run([vorda, "play", "--headless", "--frames", frames, "--screenshot", str(shot),
-                             "--kernel", repo, str(pathlib.Path(repo) / page)], capture_output=True, timeout=300)
+                             "--kernel", repo, *options, str(pathlib.Path(repo) / page)],
+                            capture_output=True, timeout=300)
     if result.returncode != 0 or not shot.exists():
         print("vorda play failed (exit %d):\n%s" % (result.returncode, result.stderr.decode(errors="replace")))
         return 1

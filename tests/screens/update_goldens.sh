@@ -7,9 +7,10 @@ set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$repo/build/asan}
 vorda=$build/src/app/vorda
-grep -v '^#' "$repo/tests/screens/cases.txt" | while read -r name page frames; do
+grep -v '^#' "$repo/tests/screens/cases.txt" | while read -r name page frames options; do
   [ -n "$name" ] || continue
+  # shellcheck disable=SC2086 # the play options are words of their own
   "$vorda" play --headless --frames "$frames" --screenshot "$repo/tests/screens/golden/$name.png" \
-    --kernel "$repo" "$repo/$page" > /dev/null
+    --kernel "$repo" $options "$repo/$page" > /dev/null
   echo "made tests/screens/golden/$name.png"
 done

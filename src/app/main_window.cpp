@@ -22,6 +22,7 @@
 #include "screen/input_hooks.h"
 #include "sound/sound_manager.h"
 #include "tools/report/messages.h"
+#include "tools/report/profile_section.h"
 #include "tools/report/system_log.h"
 
 namespace vorda::app {
@@ -34,6 +35,7 @@ enum class Command {
   PauseResume,
   Debug,
   Console,
+  LoadAverage,
   Sound,
   MethodA,
   MethodB,
@@ -99,7 +101,7 @@ const std::vector<Menu>& Menus() {
         {"&BGM/SE", nullptr, Command::None, false},
         {"&Global Variable", nullptr, Command::None, false},
         {"Debug(&X)", nullptr, Command::None, false},
-        {"Load Average", nullptr, Command::None, false},
+        {"Load Average", nullptr, Command::LoadAverage, false},
         {"C&onsole", "Ctrl+F11", Command::Console, false},
         {"&Ranking on the Net", nullptr, Command::None, false},
         {"Memcard", nullptr, Command::None, false},
@@ -152,7 +154,8 @@ void DrawLanguageMenu(const char* caption) {
 
 MainWindow::MainWindow(MainScreen& screen, FrameLoop& loop, tools::ConsoleLog& console,
                        tools::MessageBoxQueue& boxes)
-    : screen_(screen), loop_(loop), consoleLog_(console), boxes_(boxes), console_(console), messageBox_(boxes) {
+    : screen_(screen), loop_(loop), consoleLog_(console), boxes_(boxes), console_(console), messageBox_(boxes),
+      loadAverage_(*tools::ActiveTimeAnalyzer()) {
   loop_.calibrating = [this] { return calibration_.Visible(); };
   loop_.waitingForUser = [this] { return boxes_.Open(); };
 }
@@ -234,6 +237,7 @@ void MainWindow::DrawUi() {
   if (statusBar_ && !fullScreen_) DrawStatusBar();
   calibration_.Draw();
   console_.Draw();
+  loadAverage_.Draw();
   messageBox_.Draw();
 }
 
@@ -280,6 +284,9 @@ void MainWindow::DrawMenus() {
           break;
         case Command::Console:
           console_.Show();
+          break;
+        case Command::LoadAverage:
+          loadAverage_.Show();
           break;
         case Command::Sound:
           SetSoundEnabled(!Sound().enabled);

@@ -1,8 +1,8 @@
 // The main window as the user sees it: the SDL window showing the frames the
-// main screen draws, its menu bar and status bar (Dear ImGui), the console
-// and the message boxes over the game, the shortcuts F1, F3, F9 and
-// Ctrl+F11, and the window's events passed on to the main screen. One
-// exists while `vorda play` shows a window.
+// main screen draws, its menu bar and status bar (Dear ImGui), the console,
+// the profiler's results and the message boxes over the game, the shortcuts
+// F1, F3, F9 and Ctrl+F11, and the window's events passed on to the main
+// screen. One exists while `vorda play` shows a window.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 
 #include "app/calibration_window.h"
 #include "app/console_window.h"
+#include "app/load_average_window.h"
 #include "app/message_box_window.h"
 #include "device/sdl_display.h"
 #include "screen/main_screen.h"
@@ -50,6 +51,9 @@ class MainWindow final : public FramePresenter {
   // Whether the sound calibration window is open (the frame loop then runs
   // no scripts).
   bool Calibrating() const { return calibration_.Visible(); }
+  // The profiler's Start and Stop (stop and show the results), for the
+  // debugger window's buttons.
+  tools::Profiler& Profiler() { return loadAverage_.Profiler(); }
 
  private:
   void DrawUi();
@@ -69,6 +73,7 @@ class MainWindow final : public FramePresenter {
   tools::MessageBoxQueue& boxes_;
   ConsoleWindow console_;
   MessageBoxWindow messageBox_;
+  LoadAverageWindow loadAverage_;
   bool open_ = false;
   bool quit_ = false;
   bool statusBar_ = true;

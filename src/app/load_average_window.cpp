@@ -26,8 +26,9 @@ void RightAligned(const std::string& text) {
 void LoadAverageWindow::Draw() {
   if (!result_.Visible()) return;
   const ImGuiViewport* viewport = ImGui::GetMainViewport();
-  ImGui::SetNextWindowSize(ImVec2(460, 360), ImGuiCond_FirstUseEver);
-  ImGui::SetNextWindowPos(ImVec2(viewport->Pos.x + 40, viewport->Pos.y + 60), ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowSize(ImVec2(viewport->Size.x * 0.9f, viewport->Size.y * 0.8f), ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowPos(ImVec2(viewport->Pos.x + viewport->Size.x * 0.05f, viewport->Pos.y + viewport->Size.y * 0.1f),
+                          ImGuiCond_FirstUseEver);
   std::string title = Utf8(tools::TFormTimeAnaResult::Caption()) + "###loadaverage";
   bool open = true;
   if (!ImGui::Begin(title.c_str(), &open, ImGuiWindowFlags_NoSavedSettings)) {

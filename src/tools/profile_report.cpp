@@ -31,6 +31,7 @@ void PadLeft(std::string& line, const std::string& text, size_t width) {
 
 std::string ProfileText(TTimeAnalyzer& analyzer) {
   TFormTimeAnaResult result(analyzer);
+  result.Take();
   std::vector<std::vector<std::string>> rows;
   for (const TFormTimeAnaResult::Row& row : result.Grid()) {
     std::vector<std::string> cells;

@@ -43,14 +43,25 @@ TFormTimeAnaResult::TFormTimeAnaResult(TTimeAnalyzer& analyzer) : analyzer_(anal
 void TFormTimeAnaResult::Start() { analyzer_.Reset(); }
 
 void TFormTimeAnaResult::StopAndShow() {
-  analyzer_.Stop();
+  if (analyzer_.Measuring() || !everTaken_) {
+    analyzer_.Stop();
+    Take();
+  }
   Show();
   Sort(Order::Number);
 }
 
+void TFormTimeAnaResult::Take() {
+  for (int32_t section = 0; section < TTimeAnalyzer::kSections; ++section)
+    taken_[static_cast<size_t>(section)] = analyzer_.Record(section);
+  everTaken_ = true;
+  Sort(Order::Number);
+}
+
 double TFormTimeAnaResult::Value(int32_t section, int32_t column) const {
-  const TTimeAnalyzer::Section& record = analyzer_.Record(section);
-  if (!TTimeAnalyzer::InRange(section) || record.passes <= 0) return 0;
+  if (!TTimeAnalyzer::InRange(section)) return 0;
+  const TTimeAnalyzer::Section& record = taken_[static_cast<size_t>(section)];
+  if (record.passes <= 0) return 0;
   const double totalMs = static_cast<double>(record.totalUs) / 1000.0;
   switch (column) {
     case kNumberColumn: return section;
@@ -58,7 +69,7 @@ double TFormTimeAnaResult::Value(int32_t section, int32_t column) const {
     case kTotalColumn: return totalMs;
     case kPercentColumn: {
       // Section 0's total, at the clock's resolution, is "at least 1".
-      const int64_t wholeUs = analyzer_.Record(0).totalUs;
+      const int64_t wholeUs = taken_[0].totalUs;
       return wholeUs >= 1 ? static_cast<double>(record.totalUs) * 100.0 / static_cast<double>(wholeUs) : 0;
     }
     case kAverageColumn: return totalMs / static_cast<double>(record.passes);
@@ -101,7 +112,7 @@ void TFormTimeAnaResult::Fill() {
   for (int32_t column = 0; column < kColumns; ++column) header[static_cast<size_t>(column)] = ColumnCaption(column);
   grid_.push_back(header);
   for (int32_t section : order_) {
-    if (analyzer_.Record(section).passes <= 0) continue;
+    if (taken_[static_cast<size_t>(section)].passes <= 0) continue;
     Row row;
     for (int32_t column = 0; column < kColumns; ++column)
       row[static_cast<size_t>(column)] = DecimalText(Value(section, column));

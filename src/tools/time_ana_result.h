@@ -1,9 +1,10 @@
 // The profiler's result window as logic (the app draws it: Window > Load
 // Average): a grid of five columns, "No.", "通過回数" (passes), "合計ms"
 // (total ms), "%" (of section 0's total) and "1回平均ms" (average ms), one
-// row per section that has passes, in one of four orders. The grid is a
-// picture taken when it is filled (Stop and show, an order button), not a
-// live view, so it keeps still while the game runs on.
+// row per section that has passes, in one of four orders. The grid shows
+// the sections as they were when the measurement stopped: the kernel's
+// sections go on counting after Stop while section 0 does not, and a share
+// of a whole that kept still while its parts grew would read above 100 %.
 //
 // `Profiler` is what the buttons that start and stop a measurement call:
 // the debugger window's "Start" and "Stop" and the result window's own.
@@ -24,6 +25,7 @@ class Profiler {
   // Forgets what was measured and starts section 0 (Reset).
   virtual void Start() = 0;
   // Ends section 0 and shows the result window, filled in number order.
+  // While nothing is measured, shows the last result again.
   virtual void StopAndShow() = 0;
 };
 
@@ -48,14 +50,16 @@ class TFormTimeAnaResult final : public Profiler {
   // Whether section 0 is open (a measurement runs).
   bool Measuring() const { return analyzer_.Measuring(); }
 
+  // Takes the analyzer's sections as they are now and fills the grid in
+  // number order.
+  void Take();
   // Puts the order array in `order` (each order starts from number order;
   // all but Number are descending) and fills the grid again.
   void Sort(Order order);
 
-  // Column `column` of section `section` as a number: 0 when the section is
-  // outside 0 to 255 or has no passes; else its number, passes, total ms,
-  // total x 100 / section 0's total (0 while section 0 has no time), and
-  // average ms.
+  // Column `column` of a section as taken: 0 when the section is outside 0
+  // to 255 or had no passes; else its number, passes, total ms, total x 100
+  // / section 0's total (0 while section 0 had no time), and average ms.
   double Value(int32_t section, int32_t column) const;
 
   // The grid as last filled: row 0 the column headers, then one row per
@@ -75,6 +79,8 @@ class TFormTimeAnaResult final : public Profiler {
   void QuickSort(int32_t lo, int32_t hi, int32_t column);
 
   TTimeAnalyzer& analyzer_;
+  std::array<TTimeAnalyzer::Section, TTimeAnalyzer::kSections> taken_{};
+  bool everTaken_ = false;
   bool visible_ = false;
   std::array<int32_t, TTimeAnalyzer::kSections> order_{};
   std::vector<Row> grid_;

@@ -57,7 +57,7 @@ TEST_F(TimeAnaResultTest, OnlySectionsThatRanHaveRows) {
   Passes(47, 3, 2000);
   Passes(200, 1, 500);
   analyzer.Begin(48);  // entered, never left: no pass yet
-  result.Sort(TFormTimeAnaResult::Order::Number);
+  result.Take();
   EXPECT_EQ(result.RowSections(), (std::vector<int32_t>{47, 200}));
   ASSERT_EQ(result.Grid().size(), 3u);
   EXPECT_EQ(result.Grid()[1], (TFormTimeAnaResult::Row{"47", "3", "6", "0", "2"}));
@@ -66,7 +66,7 @@ TEST_F(TimeAnaResultTest, OnlySectionsThatRanHaveRows) {
 
 TEST_F(TimeAnaResultTest, TheHeaderRowHoldsTheTranslatedColumnCaptions) {
   LoadMessageTableFromText(Native("通過回数=Passes\n合計ms=Total ms\n1回平均ms=Average ms\n"));
-  result.Sort(TFormTimeAnaResult::Order::Number);
+  result.Take();
   EXPECT_EQ(result.Grid().front(), (TFormTimeAnaResult::Row{"No.", "Passes", "Total ms", "%", "Average ms"}));
 }
 
@@ -74,7 +74,7 @@ TEST_F(TimeAnaResultTest, PercentIsZeroEverywhereWhileSectionZeroHasNoTime) {
   analyzer.Reset();  // section 0 is open: its total is still 0
   Passes(45, 2, 300);
   Passes(47, 1, 100);
-  result.Sort(TFormTimeAnaResult::Order::Number);
+  result.Take();
   ASSERT_EQ(result.RowSections(), (std::vector<int32_t>{45, 47}));
   for (size_t row = 1; row < result.Grid().size(); ++row) EXPECT_EQ(result.Grid()[row][3], "0") << row;
   EXPECT_EQ(result.Value(45, 3), 0);
@@ -94,6 +94,7 @@ TEST_F(TimeAnaResultTest, PercentIsTheShareOfSectionZero) {
 
 TEST_F(TimeAnaResultTest, ValuesOfSectionsOutsideTheTableOrWithoutPassesAreZero) {
   Passes(5, 1, 1000);
+  result.Take();
   for (int32_t section : {-1, 256, 6})
     for (int32_t column = 0; column < TFormTimeAnaResult::kColumns; ++column)
       EXPECT_EQ(result.Value(section, column), 0) << section << " column " << column;
@@ -107,6 +108,7 @@ TEST_F(TimeAnaResultTest, EachOrderSortsItsColumnDescending) {
   Passes(9, 2, 15000);
   Passes(3, 1, 10000);
   Passes(7, 4, 5000);
+  result.Take();
   using Order = TFormTimeAnaResult::Order;
   EXPECT_EQ(RowsIn(Order::Total), (std::vector<int32_t>{9, 7, 3}));
   EXPECT_EQ(RowsIn(Order::Average), (std::vector<int32_t>{9, 3, 7}));
@@ -120,6 +122,7 @@ TEST_F(TimeAnaResultTest, EveryOrderIsAPermutationWithKeysThatNeverRise) {
   std::mt19937 random(7);
   for (int32_t section = 0; section < TTimeAnalyzer::kSections; section += 1 + static_cast<int32_t>(random() % 3))
     Passes(section, 1 + static_cast<int32_t>(random() % 5), 100 * static_cast<int64_t>(random() % 6));
+  result.Take();
   struct Case {
     TFormTimeAnaResult::Order order;
     int32_t column;
@@ -150,18 +153,27 @@ TEST_F(TimeAnaResultTest, StopAndShowShowsTheWindowInNumberOrder) {
   EXPECT_EQ(result.RowSections(), (std::vector<int32_t>{0, 3, 9}));
 }
 
-// The grid is a picture: sections that run after it was filled change it
-// only when it is filled again.
-TEST_F(TimeAnaResultTest, TheGridKeepsStillUntilFilledAgain) {
+// The result is the measurement as it stopped: the sections that count on
+// afterwards change it neither when it is sorted nor when Stop is pressed
+// again, only when a new measurement stops.
+TEST_F(TimeAnaResultTest, TheResultIsTheMeasurementAsItStopped) {
+  result.Start();
   Passes(47, 1, 100);
-  result.Sort(TFormTimeAnaResult::Order::Number);
+  result.StopAndShow();
+  ASSERT_EQ(result.Grid().size(), 3u);
+  EXPECT_EQ(result.Grid()[2], (TFormTimeAnaResult::Row{"47", "1", "0.1", "100", "0.1"}));
   Passes(47, 1, 100);
   Passes(48, 1, 100);
-  EXPECT_EQ(result.Grid()[1][1], "1");
-  EXPECT_EQ(result.Grid().size(), 2u);
-  result.Sort(TFormTimeAnaResult::Order::Number);
-  EXPECT_EQ(result.Grid()[1][1], "2");
-  EXPECT_EQ(result.Grid().size(), 3u);
+  result.Sort(TFormTimeAnaResult::Order::Passes);
+  result.StopAndShow();
+  EXPECT_EQ(result.RowSections(), (std::vector<int32_t>{0, 47}));
+  EXPECT_EQ(result.Grid()[2], (TFormTimeAnaResult::Row{"47", "1", "0.1", "100", "0.1"}));
+  result.Start();
+  Passes(47, 1, 50);
+  Passes(48, 1, 50);
+  result.StopAndShow();
+  EXPECT_EQ(result.RowSections(), (std::vector<int32_t>{0, 47, 48}));
+  EXPECT_EQ(result.Grid()[2], (TFormTimeAnaResult::Row{"47", "1", "0.05", "50", "0.05"}));
 }
 
 TEST_F(TimeAnaResultTest, TheProfileTextIsAnAlignedTableWithWhatEachSectionMeasures) {
@@ -178,6 +190,19 @@ TEST_F(TimeAnaResultTest, TheProfileTextIsAnAlignedTableWithWhatEachSectionMeasu
             " 45     120        36  53.727         0.3  frame loop: running frames and the sound tick\n"
             " 47     120        30  44.773        0.25  frame: root process\n"
             " 99       1     0.005   0.007       0.005\n");
+}
+
+// Japanese headers take two columns a character; the rows stand under them.
+TEST_F(TimeAnaResultTest, TheProfileTextAlignsWideCharacters) {
+  SetKernelDirectory(VORDA_SOURCE_DIR);
+  SetLanguage("ja");
+  analyzer.Reset();
+  Passes(47, 2, 500);
+  analyzer.Stop();
+  EXPECT_EQ(ProfileText(analyzer),
+            "No.  通過回数  合計ms    %  1回平均ms  測定の対象\n"
+            "  0         1       1  100          1  測定: 開始から停止まで\n"
+            " 47         2       1  100        0.5  フレーム: ルートプロセス\n");
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ constexpr Option kPlayOptions[] = {
     {"--window-shot", "FILE.png", "save the whole window when the run ends (not headless)", OptionValue::Text},
     {"--record-sound", "FILE.wav", "save what the game played (only with --headless)", OptionValue::Text},
     {"--lang", "CODE", "the language of the menus and messages for this run: en or ja", OptionValue::Text},
+    {"--profile", "FILE", "time the kernel's sections from start to end; write the table to FILE", OptionValue::Text},
     kKernelOption,
     kMemoryLimitOption,
     kStatsOption,
@@ -111,6 +112,9 @@ const Command kPlay{
             "the first argument is --fullscreen. The run ends when the window is closed, a script\n"
             "calls exit(), or after --frames N frames. What scripts print goes to standard output,\n"
             "errors with their place to standard error, the kernel's progress to vorda.log.\n"
+            "--profile FILE writes, when the run ends, how often and how long each numbered\n"
+            "section of the kernel ran (frames, the root process, drawing, page loads...): one\n"
+            "line per section, with the share of the whole run and what the section measures.\n"
             "\n"
             "Exit status: 0 every page loaded and ran without a run-time error; 1 the page or\n"
             "folder named is missing (or holds no game), a page of the run was missing, damaged\n"

@@ -24,6 +24,7 @@
 #include "screen/screen_context.h"
 #include "sound/sound_manager.h"
 #include "tools/report/messages.h"
+#include "tools/report/profile_section.h"
 #include "tools/report/system_log.h"
 
 namespace vorda::app {
@@ -36,6 +37,7 @@ enum class Command {
   PauseResume,
   Debug,
   Console,
+  LoadAverage,
   Sound,
   MethodA,
   MethodB,
@@ -101,7 +103,7 @@ const std::vector<Menu>& Menus() {
         {"&BGM/SE", nullptr, Command::None, false},
         {"&Global Variable", nullptr, Command::None, false},
         {"Debug(&X)", nullptr, Command::None, false},
-        {"Load Average", nullptr, Command::None, false},
+        {"Load Average", nullptr, Command::LoadAverage, false},
         {"C&onsole", "Ctrl+F11", Command::Console, false},
         {"&Ranking on the Net", nullptr, Command::None, false},
         {"Memcard", nullptr, Command::None, false},
@@ -154,7 +156,8 @@ void DrawLanguageMenu(const char* caption) {
 
 MainWindow::MainWindow(MainScreen& screen, FrameLoop& loop, tools::ConsoleLog& console,
                        tools::MessageBoxQueue& boxes)
-    : screen_(screen), loop_(loop), consoleLog_(console), boxes_(boxes), console_(console), messageBox_(boxes) {
+    : screen_(screen), loop_(loop), consoleLog_(console), boxes_(boxes), console_(console), messageBox_(boxes),
+      loadAverage_(*tools::ActiveTimeAnalyzer()) {
   loop_.calibrating = [this] { return calibration_.Visible(); };
   loop_.waitingForUser = [this] { return boxes_.Open(); };
 }
@@ -193,6 +196,10 @@ void MainWindow::SetDebugger(tools::TFormDebug& debugger) {
   debugger_ = &debugger;
   debuggerWindow_.emplace(debugger);
   debugger.SetStopHost(this);
+  // The debugger's "Start" and "Stop" measure as Window > Load Average does,
+  // and Stop shows the result there.
+  debugger.profilerStart = [this] { Profiler().Start(); };
+  debugger.profilerStop = [this] { Profiler().StopAndShow(); };
 }
 
 bool MainWindow::WaitWhileStopped() {
@@ -324,6 +331,7 @@ void MainWindow::DrawUi() {
   console_.Draw();
   dialogs_.Draw(Screen().dialogs, 0, static_cast<float>(menuHeight_));
   loading_.Draw(Screen().loading);
+  loadAverage_.Draw();
   messageBox_.Draw();
 }
 
@@ -376,6 +384,9 @@ void MainWindow::DrawMenus() {
           break;
         case Command::Debug:
           ShowDebugger();
+          break;
+        case Command::LoadAverage:
+          loadAverage_.Show();
           break;
         case Command::Sound:
           SetSoundEnabled(!Sound().enabled);

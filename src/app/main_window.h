@@ -1,9 +1,9 @@
 // The main window as the user sees it: the SDL window showing the frames the
-// main screen draws, its menu bar and status bar (Dear ImGui), the console
-// and the message boxes over the game, the dialogs scripts open and the
-// loading window, the shortcuts F1, F3, F9 and
-// Ctrl+F11, and the window's events passed on to the main screen. One
-// exists while `vorda play` shows a window.
+// main screen draws, its menu bar and status bar (Dear ImGui), the console,
+// the profiler's results and the message boxes over the game, the dialogs
+// scripts open and the loading window, the debugger in a window of its own,
+// the shortcuts F1, F3, F9, Ctrl+F10 and Ctrl+F11, and the window's events
+// passed on to the main screen. One exists while `vorda play` shows a window.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,7 @@
 #include "app/debugger_window.h"
 #include "app/dialog_windows.h"
 #include "app/loading_window_view.h"
+#include "app/load_average_window.h"
 #include "app/message_box_window.h"
 #include "device/sdl_display.h"
 #include "device/sdl_tool_window.h"
@@ -70,6 +71,9 @@ class MainWindow final : public FramePresenter, public tools::DebugStopHost {
   // Whether the sound calibration window is open (the frame loop then runs
   // no scripts).
   bool Calibrating() const { return calibration_.Visible(); }
+  // The profiler's Start and Stop (stop and show the results), for the
+  // debugger window's buttons.
+  tools::Profiler& Profiler() { return loadAverage_.Profiler(); }
 
  private:
   void DrawUi();
@@ -104,6 +108,7 @@ class MainWindow final : public FramePresenter, public tools::DebugStopHost {
   bool scriptStopped_ = false;
   DialogWindows dialogs_;
   LoadingWindowView loading_;
+  LoadAverageWindow loadAverage_;
   bool open_ = false;
   bool quit_ = false;
   bool statusBar_ = true;

@@ -34,6 +34,7 @@
 #include "kernel/system_natives.h"
 #include "platform/file_system.h"
 #include "platform/kernel_path.h"
+#include "resources/file_replacement.h"
 #include "runtime/interpreter.h"
 #include "sound/audio_output_maker.h"
 #include "sound/midi_player_launch.h"
@@ -46,6 +47,8 @@
 #include "tools/debugger_port.h"
 #include "tools/message_box_queue.h"
 #include "tools/player_log_sink.h"
+#include "tools/profile_report.h"
+#include "tools/report/profile_section.h"
 #include "tools/report/system_log.h"
 
 namespace vorda::app {
@@ -63,6 +66,7 @@ struct PlayOptions {
   bool statistics = false;     // --stats: the memory statistics at the end
   std::string soundRecording;  // headless: what the sound played, saved when the run ends
   std::string language;        // --lang: the messages' language for this run
+  std::string profile;         // --profile: the profiler's table, written when the run ends
   long frames = -1;            // -1: run until the program ends itself
 };
 
@@ -83,6 +87,7 @@ int ReadPlayOptions(const Arguments& args, PlayOptions& options) {
   options.windowShot = args.PathFromHere("--window-shot");
   options.soundRecording = args.PathFromHere("--record-sound");
   options.language = args.Text("--lang");
+  options.profile = args.PathFromHere("--profile");
   options.frames = static_cast<long>(args.WholeNumber("--frames", -1));
   if (args.Has("--record-sound") && !options.headless)
     return args.UsageError("--record-sound records a headless run: add --headless");
@@ -256,6 +261,9 @@ int RunPlay(const Arguments& args) {
   }
   if (!StartKernel(startup, screen, loop)) return kExitFailed;
 
+  // The profile measures the game, not the start-up before it.
+  tools::TTimeAnalyzer* analyzer = tools::ActiveTimeAnalyzer();
+  if (!options.profile.empty()) analyzer->Reset();
   if (options.headless)
     PlayHeadless(loop, options.frames, options.soundRecording.empty() ? nullptr : &recorder);
   else
@@ -263,6 +271,14 @@ int RunPlay(const Arguments& args) {
 
   std::fflush(stdout);
   if (options.statistics) PrintStatistics();
+  if (!options.profile.empty()) {
+    analyzer->Stop();
+    std::string error;
+    if (!ReplaceNativeFileContent(options.profile, tools::ProfileText(*analyzer), &error)) {
+      std::fprintf(stderr, "vorda play: the profile was not saved: %s\n", error.c_str());
+      return kExitFailed;
+    }
+  }
   if (!options.screenshot.empty()) {
     std::string error;
     if (!screen.SaveScreenshot(options.screenshot, &error)) {

@@ -14,6 +14,7 @@
 #include "runtime/process.h"
 #include "runtime/resource.h"
 #include "runtime/runtime_error.h"
+#include "tools/report/profile_section.h"
 #include "tools/report/source_position.h"
 #include "tools/report/system_log.h"
 
@@ -37,7 +38,10 @@ bool CompileSource(TRTTI& cls, std::string_view source, bool report, const std::
   // The text ends at its first NUL.
   source = source.substr(0, std::min(source.size(), source.find('\0')));
 
-  TSourceParse parsed = ParseSource(source);
+  TSourceParse parsed = [&] {
+    tools::ProfileSection parsing(tools::kProfileCompileClass);
+    return ParseSource(source);
+  }();
   if (!parsed.Ok()) {
     cls.failed = true;
     if (error) *error = {parsed.errorMessage, static_cast<int32_t>(parsed.errorOffset)};
@@ -78,6 +82,7 @@ bool CompileClassText(TRTTI& cls, std::string_view source, bool report, CompileE
 }
 
 int EvaluateText(std::string_view text, bool report) {
+  tools::ProfileSection evaluating(tools::kProfileEvaluate);
   auto cls = std::make_unique<TRTTI>("eval" + std::to_string(Evaluations().evaluations++));
   // The text is shown in reports as "<eval>", with lines and columns.
   const std::string name = "<eval>";
@@ -94,7 +99,10 @@ int RunClassBodyOnce(std::unique_ptr<TRTTI> cls) {
   int result = 0;
   try {
     TProcess* process = TProcess::Create(selfValue, {}, "");
-    while (!process->Halted && !AllProcessesHalted()) Run(process, kDefaultSliceSteps);
+    {
+      tools::ProfileSection running(tools::kProfileRunEvaluation);
+      while (!process->Halted && !AllProcessesHalted()) Run(process, kDefaultSliceSteps);
+    }
     result = process->ResultCode;
     TProcess::Free(process);
   } catch (const ERuntimeError& error) {

@@ -15,6 +15,7 @@
 #include "screen/screen_context.h"
 #include "screen/sprite_targets.h"
 #include "tools/report/messages.h"
+#include "tools/report/profile_section.h"
 #include "tools/report/system_log.h"
 
 namespace vorda {
@@ -82,19 +83,11 @@ void FrameLoop::RunningPath() {
       window_.DrawAll();
     }
     Preempted() = false;
-    double now = clock_.NowMs();
-    int32_t interval = FramePeriodMs();
-    auto due = static_cast<int32_t>((now - lastFrameTime_) / interval);
-    extraSleep_ = 0;
-    frameHistory_[static_cast<size_t>(historyPos_ - 1)] = static_cast<char>('0' + due);
-    if (++historyPos_ > static_cast<int32_t>(frameHistory_.size())) historyPos_ = 1;
-    // The remainder carries over, so the frame rate does not drift.
-    lastFrameTime_ += static_cast<double>(due) * interval;
-    RunFrames(std::min(due, MaxFramesPerIteration()));
-    if (!soundSilenced && soundTick) soundTick();
+    RunDueFrames();
     if (!window_.IsActive()) clock_.Sleep(kInactiveSleepMs);
     clock_.Sleep(sleepTime);
     if (drawFrame_ && !window_.DrawingSuspended()) {
+      tools::ProfileSection drawing(tools::kProfileFrameDraw);
       ++drawCount_;
       window_.DrawAll();
     }
@@ -104,6 +97,21 @@ void FrameLoop::RunningPath() {
     EscapedError(error.what());
   }
   inFrame_ = false;
+}
+
+// The frames due since the last call, and the sound tick.
+void FrameLoop::RunDueFrames() {
+  tools::ProfileSection work(tools::kProfileFrameWork);
+  double now = clock_.NowMs();
+  int32_t interval = FramePeriodMs();
+  auto due = static_cast<int32_t>((now - lastFrameTime_) / interval);
+  extraSleep_ = 0;
+  frameHistory_[static_cast<size_t>(historyPos_ - 1)] = static_cast<char>('0' + due);
+  if (++historyPos_ > static_cast<int32_t>(frameHistory_.size())) historyPos_ = 1;
+  // The remainder carries over, so the frame rate does not drift.
+  lastFrameTime_ += static_cast<double>(due) * interval;
+  RunFrames(std::min(due, MaxFramesPerIteration()));
+  if (!soundSilenced && soundTick) soundTick();
 }
 
 void FrameLoop::RunFrames(int32_t due) {
@@ -116,7 +124,10 @@ void FrameLoop::RunFrames(int32_t due) {
     SetGlobal("$_doDraw", TValue::Int(last ? 1 : 0));
     if (last) window_.ClearDisplayList();
     if (TProcess* root = PageRun().root) {
-      Run(root, kDefaultSliceSteps);
+      {
+        tools::ProfileSection rootProcess(tools::kProfileRootProcess);
+        Run(root, kDefaultSliceSteps);
+      }
       CollectBetweenSlices(root);
     }
     // A script ended the program: the frame it ended in is not drawn.

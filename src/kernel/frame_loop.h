@@ -65,6 +65,7 @@ class FrameLoop {
  private:
   void IdlePath();
   void RunningPath();
+  void RunDueFrames();
   void RunFrames(int32_t due);
   void EscapedError(const std::string& message);
 

@@ -33,6 +33,7 @@
 #include "runtime/process.h"
 #include "runtime/runtime_error.h"
 #include "tools/report/messages.h"
+#include "tools/report/profile_section.h"
 #include "tools/report/source_position.h"
 #include "tools/report/system_log.h"
 
@@ -92,6 +93,7 @@ void SetPageWindow(GameWindow* window) {
 }
 
 int32_t LoadPage(const std::string& requested) {
+  tools::ProfileSection wholeLoad(tools::kProfileLoadPage);
   PageRunState& state = PageRun();
   ActiveKernel().window->ShowBusy(true);
   std::string path = Resolve(requested, BaseDirectory());
@@ -132,7 +134,11 @@ int32_t LoadPage(const std::string& requested) {
 
   {
     AliasRegistrationOff aliasesOff;
-    DetachResource("usr");
+    {
+      tools::ProfileSection removing(tools::kProfileRemoveOldPage);
+      DetachResource("usr");
+    }
+    tools::ProfileSection reading(tools::kProfileReadPageFile);
     AddResourceFile(path, "usr", ResourceFileKind::Link);
   }
   TResourceList* classes = projects.ClassList();
@@ -154,13 +160,18 @@ int32_t LoadPage(const std::string& requested) {
   // A compile error raises out of here and leaves the page not ready.
   state.pageReady = false;
   try {
+    tools::ProfileSection compiling(tools::kProfileCompilePage);
     state.pageReady = classes ? classes->Initialize() : true;
   } catch (...) {
     state.loadFailed = true;
     throw;
   }
 
-  int32_t patterns = LoadPagePatterns();
+  int32_t patterns = 0;
+  {
+    tools::ProfileSection preparing(tools::kProfilePagePatterns);
+    patterns = LoadPagePatterns();
+  }
   DeclareScreenGlobals();
   ActiveKernel().window->Show();
   if (state.pageReady) state.noPageRunning = false;
@@ -174,6 +185,7 @@ void ResetRun() {
 }
 
 void ResetAll() {
+  tools::ProfileSection resetting(tools::kProfileResetAll);
   ResetRun();
   if (TResource* root = RootResource()) root->ReleaseValues();
 }

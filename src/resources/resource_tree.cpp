@@ -14,6 +14,7 @@
 #include "runtime/classes/class_record.h"
 #include "runtime/globals.h"
 #include "tools/report/messages.h"
+#include "tools/report/profile_section.h"
 #include "tools/report/system_log.h"
 
 namespace vorda {
@@ -135,7 +136,11 @@ TResource* AddResourceFile(const std::string& path, std::string_view dottedName,
       tag = "<link src=\"" + path + "\"/>";
       break;
   }
-  TResource* resource = ParseTagText(tag);
+  TResource* resource = nullptr;
+  {
+    tools::ProfileSection reading(tools::kProfileReadResourceFile);
+    resource = ParseTagText(tag);
+  }
   if (!resource) return nullptr;
   resource->name = last;
   resource->sourcePath = file;

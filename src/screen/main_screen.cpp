@@ -15,6 +15,7 @@
 #include "screen/sprite_list.h"
 #include "screen/screen_context.h"
 #include "screen/sprite_targets.h"
+#include "tools/report/profile_section.h"
 
 namespace vorda {
 namespace {
@@ -90,8 +91,15 @@ uint32_t MainScreen::BackgroundColor() const {
 void MainScreen::DrawAll() {
   KeepScreenGlobals();
   if (fullScreen_) ComputeCentring();
-  back_.FillRect(GameArea(), BackgroundColor());
-  displayList_->Draw(back_);
+  {
+    tools::ProfileSection filling(tools::kProfileFillBackground);
+    back_.FillRect(GameArea(), BackgroundColor());
+  }
+  {
+    tools::ProfileSection drawing(tools::kProfileDrawDisplayList);
+    displayList_->Draw(back_);
+  }
+  tools::ProfileSection presenting(tools::kProfilePresent);
   Present();
 }
 

@@ -1,5 +1,6 @@
 // The reporting core's part of a kernel: where its printed lines and reports
-// go, its log file, its message table and the sources registered in memory.
+// go, its log file, its message table, the sources registered in memory and
+// the profiler's measurements.
 // With no kernel active, lines go to the standard streams and texts stay
 // untranslated.
 #pragma once
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "tools/report/system_log.h"
+#include "tools/report/time_analyzer.h"
 
 namespace vorda::tools {
 
@@ -40,6 +42,8 @@ struct ReportContext {
   MessageTable messages;
   // Sources registered in memory (ScopedSourceText), newest last.
   std::vector<std::pair<std::string, std::string>> memorySources;
+  // The profiler's sections (profile_section.h brackets them).
+  TTimeAnalyzer timeAnalyzer;
 };
 
 }  // namespace vorda::tools

@@ -141,7 +141,7 @@ void DebuggerWindow::DrawSource() {
     if (breakpoint) ImGui::PopStyleColor();
     ImGui::SameLine();
     std::string text = platform::SjisToUtf8(source.lines[i]);
-    if (line == source.line) {
+    if (line == source.line && debugger_.Stopped()) {
       ImGui::TextColored(kCurrentLineColour, "> %s", text.c_str());
       if (scroll) ImGui::SetScrollHereY(0.4f);
     } else {
@@ -177,10 +177,10 @@ void DebuggerWindow::DrawProcesses() {
   std::vector<tools::ProcessLine> processes = debugger_.Processes();
   if (!ImGui::BeginTable("##processes", 4, ImGuiTableFlags_RowBg | ImGuiTableFlags_Borders | ImGuiTableFlags_ScrollY))
     return;
-  ImGui::TableSetupColumn(UiText("Process").c_str());
-  ImGui::TableSetupColumn(UiText("Class").c_str());
-  ImGui::TableSetupColumn(UiText("State").c_str());
-  ImGui::TableSetupColumn(UiText("Where").c_str());
+  ImGui::TableSetupColumn(UiText("Process").c_str(), ImGuiTableColumnFlags_WidthFixed, 70);
+  ImGui::TableSetupColumn(UiText("Class").c_str(), ImGuiTableColumnFlags_WidthFixed, 140);
+  ImGui::TableSetupColumn(UiText("State").c_str(), ImGuiTableColumnFlags_WidthFixed, 110);
+  ImGui::TableSetupColumn(UiText("Where").c_str(), ImGuiTableColumnFlags_WidthStretch);
   ImGui::TableHeadersRow();
   for (const tools::ProcessLine& process : processes) {
     ImGui::TableNextRow();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "device/fonts.h"
+#include "device/ui_render.h"
 
 namespace vorda::device {
 namespace {
@@ -298,13 +299,7 @@ void SdlDisplay::Render(const std::function<void()>& drawUi) {
                top + static_cast<float>(frame.destinationY + frame.destinationHeight)));
   }
   if (drawUi) drawUi();
-  ImGui::Render();
-  int32_t width = 0, height = 0;
-  SDL_GL_GetDrawableSize(state_->window, &width, &height);
-  glViewport(0, 0, width, height);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  RenderUi(state_->window, 0, 0, 0);
 }
 
 bool SdlDisplay::ReadBack(std::vector<uint32_t>& pixels, int32_t& width, int32_t& height,

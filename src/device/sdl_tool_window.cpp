@@ -5,9 +5,8 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 
-#include <GL/gl.h>
-
 #include "device/sdl_display.h"
+#include "device/ui_render.h"
 
 namespace vorda::device {
 
@@ -107,13 +106,7 @@ void SdlToolWindow::Present(const std::function<void()>& drawUi) {
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     if (drawUi) drawUi();
-    ImGui::Render();
-    int width = 0, height = 0;
-    SDL_GL_GetDrawableSize(state_->window, &width, &height);
-    glViewport(0, 0, width, height);
-    glClearColor(0.94f, 0.94f, 0.94f, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    RenderUi(state_->window, 0.94f, 0.94f, 0.94f);
     SDL_GL_SwapWindow(state_->window);
   });
 }

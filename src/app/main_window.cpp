@@ -129,13 +129,20 @@ const std::vector<Menu>& Menus() {
   return menus;
 }
 
-// A caption as ImGui shows it: translated, in UTF-8, without the "&" that
-// marks the access key ("Cut(&X)" shows "Cut(X)").
+// A caption as ImGui shows it: translated, in UTF-8, without the access key
+// its "&" marks, which ImGui's menus have no use for: "&File" shows "File",
+// and a key written apart, "Cut(&X)" or "ファイル(&F)", is left out ("Cut",
+// "ファイル"), so that the Japanese menu bar fits a small game's window.
 std::string Caption(const char* english) {
   std::string text = UiText(english);
   std::string shown;
-  for (size_t i = 0; i < text.size(); ++i)
-    if (text[i] != '&') shown += text[i];
+  for (size_t i = 0; i < text.size(); ++i) {
+    bool keyApart = text[i] == '(' && i + 3 < text.size() && text[i + 1] == '&' && text[i + 3] == ')';
+    if (keyApart)
+      i += 3;
+    else if (text[i] != '&')
+      shown += text[i];
+  }
   return shown;
 }
 

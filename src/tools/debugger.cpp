@@ -85,7 +85,7 @@ bool TFormDebug::StepBudgetSpent() {
                        : watch_ == Watch::Breakpoints ? "breakpoint"
                        : watch_ == Watch::Address     ? "run to"
                        : watch_ == Watch::Line        ? "line stepped"
-                                                      : "step";
+                                                      : stepReason_;
   errorMessage.clear();
   return StopRoutine(reason);
 }
@@ -266,6 +266,7 @@ std::vector<ProcessLine> TFormDebug::Processes() {
 
 void TFormDebug::Step() {
   watch_ = Watch::None;
+  stepReason_ = "step";
   StepCap() = kOneInstruction;
   if (!stopped_ && CurrentProcess()) vorda::Run(CurrentProcess(), kDefaultSliceSteps);
 }
@@ -305,6 +306,7 @@ void TFormDebug::RunTo() {
 void TFormDebug::Stop() {
   if (TProcess* process = CurrentProcess()) process->Halt();
   watch_ = Watch::None;
+  stepReason_ = "Stop pressed";
   StepCap() = kOneInstruction;
 }
 

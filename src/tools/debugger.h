@@ -154,6 +154,7 @@ class TFormDebug final : public Debugger {
   std::map<std::string, std::set<int32_t>> breakpoints_;
   std::set<int32_t> breakpointLines_;  // every line with a breakpoint in some file: a quick first check
   Watch watch_ = Watch::None;
+  const char* stepReason_ = "step";  // what a stop after one instruction was for: a step, or Stop
   bool stopped_ = false;
   std::string stopReason_;
   SourceView source_;

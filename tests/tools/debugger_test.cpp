@@ -129,8 +129,10 @@ TEST_F(DebuggerTest, StopHaltsTheStoppedProcess) {
   stops.actions = {[](tools::TFormDebug& d) { return d.Stop(), true; }};
   ASSERT_TRUE(Start("game/a.cmml"));
   Frames(3);
-  ASSERT_GE(stops.seen.size(), 1u);
+  ASSERT_GE(stops.seen.size(), 2u);
   EXPECT_EQ(stops.seen[0].reason, "breakExec");
+  // The next instruction of whichever script runs next stops again.
+  EXPECT_EQ(stops.seen[1].reason, "Stop pressed");
   EXPECT_FALSE(Printed("after"));
 }
 

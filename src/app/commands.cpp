@@ -34,6 +34,8 @@ constexpr Option kPlayOptions[] = {
     {"--record-sound", "FILE.wav", "save what the game played (only with --headless)", OptionValue::Text},
     {"--lang", "CODE", "the language of the menus and messages for this run: en or ja", OptionValue::Text},
     {"--profile", "FILE", "time the kernel's sections from start to end; write the table to FILE", OptionValue::Text},
+    {"--input", "FILE", "play the keys, mouse, pads and dialog answers written in FILE (docs/testing.md)",
+     OptionValue::Text},
     kKernelOption,
     kMemoryLimitOption,
     kStatsOption,
@@ -112,6 +114,8 @@ const Command kPlay{
             "the first argument is --fullscreen. The run ends when the window is closed, a script\n"
             "calls exit(), or after --frames N frames. What scripts print goes to standard output,\n"
             "errors with their place to standard error, the kernel's progress to vorda.log.\n"
+            "--input FILE plays the input written in FILE, frame by frame: keys, the mouse,\n"
+            "pads, dialog answers, the window's focus, late frames (docs/testing.md).\n"
             "--profile FILE writes, when the run ends, how often and how long each numbered\n"
             "section of the kernel ran (frames, the root process, drawing, page loads...): one\n"
             "line per section, with the share of the whole run and what the section measures.\n"

@@ -28,6 +28,9 @@
 #include "kernel/frame_loop.h"
 #include "kernel/language.h"
 #include "kernel/pages.h"
+#include "kernel/scripted_input.h"
+#include "platform/text_encoding.h"
+#include "screen/input_hooks.h"
 #include "kernel/startup.h"
 #include "platform/ascii_case.h"
 #include "platform/clock.h"
@@ -67,6 +70,7 @@ struct PlayOptions {
   std::string soundRecording;  // headless: what the sound played, saved when the run ends
   std::string language;        // --lang: the messages' language for this run
   std::string profile;         // --profile: the profiler's table, written when the run ends
+  std::string input;           // --input: the scripted input's file
   long frames = -1;            // -1: run until the program ends itself
 };
 
@@ -88,6 +92,7 @@ int ReadPlayOptions(const Arguments& args, PlayOptions& options) {
   options.soundRecording = args.PathFromHere("--record-sound");
   options.language = args.Text("--lang");
   options.profile = args.PathFromHere("--profile");
+  options.input = args.PathFromHere("--input");
   options.frames = static_cast<long>(args.WholeNumber("--frames", -1));
   if (args.Has("--record-sound") && !options.headless)
     return args.UsageError("--record-sound records a headless run: add --headless");
@@ -138,10 +143,26 @@ bool ChooseGame(const PlayOptions& options, StartupOptions& startup) {
   return true;
 }
 
+// The scripted input of --input, read before the kernel starts; a file that
+// cannot be read or a line that cannot be is told with its place.
+std::optional<ScriptedInput> ReadInputFile(const std::string& nativePath, std::string* error) {
+  std::optional<std::string> content = platform::ReadWholeFile(nativePath);
+  std::string shown = KernelPath::FromNative(nativePath).Shown();
+  if (!content) {
+    *error = "--input: '" + shown + "' cannot be read.";
+    return std::nullopt;
+  }
+  std::vector<ScriptedEvent> events;
+  if (!ParseScriptedInput(platform::ToKernelText(*content), shown, events, error)) return std::nullopt;
+  return ScriptedInput(std::move(events));
+}
+
 // On the virtual clock every idle call is one frame interval later: N calls
-// are N frames.
-void PlayHeadless(FrameLoop& loop, long frames, SoundRecorder* recorder) {
+// are N frames (a late frame from the scripted input comes later still).
+void PlayHeadless(FrameLoop& loop, long frames, SoundRecorder* recorder, ScriptedInput* scripted, MainScreen& screen,
+                  VirtualClock& clock) {
   for (long call = 0; (frames < 0 || call < frames) && !ExitRequested(); ++call) {
+    if (scripted) clock.Delay(scripted->Apply(call + 1, screen));
     loop.IdleCall();
     if (recorder) recorder->Capture();
   }
@@ -149,7 +170,8 @@ void PlayHeadless(FrameLoop& loop, long frames, SoundRecorder* recorder) {
 
 // The window's own loop: events, the frame loop, the window's two timers,
 // and a wait until the next frame is due rather than a busy loop.
-void PlayInWindow(MainWindow& window, MainScreen& screen, FrameLoop& loop, Clock& clock, long frames) {
+void PlayInWindow(MainWindow& window, MainScreen& screen, FrameLoop& loop, Clock& clock, long frames,
+                  ScriptedInput* scripted) {
   const double start = clock.NowMs();
   double lastSecond = start, lastFifth = start, lastUi = start, lastSound = start, lastLoading = start;
   uint32_t drawn = loop.DrawCount();
@@ -157,6 +179,8 @@ void PlayInWindow(MainWindow& window, MainScreen& screen, FrameLoop& loop, Clock
     if (frames >= 0 && (clock.NowMs() - start) / FramePeriodMs() >= frames) break;
     double untilNextFrame = loop.LastFrameTime() + FramePeriodMs() - clock.NowMs();
     if (!window.Pump(untilNextFrame > 1 ? static_cast<int32_t>(untilNextFrame) : 0)) break;
+    // In real time frame N is due (N - 1) frame intervals after the start.
+    if (scripted) scripted->Apply(static_cast<int64_t>((clock.NowMs() - start) / FramePeriodMs()) + 1, screen);
     loop.IdleCall();
     double now = clock.NowMs();
     if (now - lastSecond >= 1000) {
@@ -204,6 +228,15 @@ int RunPlay(const Arguments& args) {
     return kExitUsage;
   }
   startup.language = options.language;
+  std::optional<ScriptedInput> scripted;
+  if (!options.input.empty()) {
+    std::string error;
+    scripted = ReadInputFile(options.input, &error);
+    if (!scripted) {
+      std::fprintf(stderr, "vorda play: %s\n", error.c_str());
+      return kExitUsage;
+    }
+  }
   tools::SetEchoToConsole(false);
 
   VirtualClock virtualClock;
@@ -254,10 +287,20 @@ int RunPlay(const Arguments& args) {
     // Without its picture the loading window is left out: the game starts at once.
     if (!window.UseLoadingWindow(startup.programFolder, &error))
       std::fprintf(stderr, "vorda play: no loading window: %s\n", error.c_str());
-    input.emplace();
-    device::SetCurrentInputSource(&*input);
+    if (!scripted) {
+      input.emplace();
+      device::SetCurrentInputSource(&*input);
+    }
     tools::SetLogSink(tools::PlayerLogSink(console, boxes));
     sinkScope.set = true;
+  }
+  // Scripted input takes the place of the devices: keys and pads, the
+  // dialogs' answers, the window's focus (the mouse reaches the screen as
+  // the frames come).
+  if (scripted) {
+    device::SetCurrentInputSource(&*scripted);
+    Screen().dialogs.SetAnswerSource(&*scripted);
+    CurrentInputHooks().applicationActive = [&scripted] { return scripted->Active(); };
   }
   if (!StartKernel(startup, screen, loop)) return kExitFailed;
 
@@ -265,9 +308,10 @@ int RunPlay(const Arguments& args) {
   tools::TTimeAnalyzer* analyzer = tools::ActiveTimeAnalyzer();
   if (!options.profile.empty()) analyzer->Reset();
   if (options.headless)
-    PlayHeadless(loop, options.frames, options.soundRecording.empty() ? nullptr : &recorder);
+    PlayHeadless(loop, options.frames, options.soundRecording.empty() ? nullptr : &recorder,
+                 scripted ? &*scripted : nullptr, screen, virtualClock);
   else
-    PlayInWindow(window, screen, loop, clock, options.frames);
+    PlayInWindow(window, screen, loop, clock, options.frames, scripted ? &*scripted : nullptr);
 
   std::fflush(stdout);
   if (options.statistics) PrintStatistics();

@@ -34,6 +34,8 @@ class VirtualClock final : public Clock {
   double NowMs() override { return now_; }
   void Sleep(int32_t) override {}
   void OnIdleCall(int32_t frameIntervalMs) override { now_ += frameIntervalMs; }
+  // The next idle call comes this much later (a slow machine's late frame).
+  void Delay(double ms) { now_ += ms; }
 
  private:
   double now_ = 0;

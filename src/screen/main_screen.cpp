@@ -12,6 +12,7 @@
 #include "runtime/globals.h"
 #include "runtime/native_interface.h"
 #include "runtime/objects.h"
+#include "screen/input_hooks.h"
 #include "screen/sprite_list.h"
 #include "screen/screen_context.h"
 #include "screen/sprite_targets.h"
@@ -124,7 +125,12 @@ void MainScreen::Present() {
   presenter_->Present(back_, client, destination);
 }
 
-bool MainScreen::IsActive() const { return presenter_ ? presenter_->IsActive() : true; }
+// The input hooks answer first: scripted input decides the focus itself.
+bool MainScreen::IsActive() const {
+  const InputHooks& hooks = CurrentInputHooks();
+  if (hooks.applicationActive) return hooks.applicationActive();
+  return presenter_ ? presenter_->IsActive() : true;
+}
 
 // The script's screen size and the window's stay in step: while the window's
 // size is followed, the script reads it; otherwise the window takes the

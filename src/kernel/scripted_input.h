@@ -1,0 +1,92 @@
+// Input written in a file (`vorda play --input FILE`, docs/testing.md): keys,
+// the mouse, pads, dialog answers, the window's focus and late frames, each
+// at a frame number. The game reads it through the same paths as the
+// window's devices: the keys and pads through the input source, the mouse
+// through the main screen's mouse handlers, the answers through the
+// dialogs' answer source, the focus through the input hooks.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "device/input_source.h"
+#include "screen/dialogs.h"
+
+namespace vorda {
+
+class MainScreen;
+
+struct ScriptedEvent {
+  enum class Kind {
+    KeyDown,
+    KeyUp,
+    MouseMove,
+    MouseDown,
+    MouseUp,
+    PadAxis,
+    PadButtonDown,
+    PadButtonUp,
+    DialogOk,      // `text` typed first when not empty
+    DialogCancel,
+    DialogClose,
+    DialogButton,  // `value`: 1 to 4
+    DialogType,    // `text`
+    FocusLost,
+    FocusRegained,
+    Late,          // `value`: milliseconds
+  };
+  int64_t frame = 1;
+  Kind kind = Kind::KeyDown;
+  int32_t key = 0;       // virtual-key code; the mouse: 1 left, 2 right
+  int32_t pad = 0;       // 0 or 1
+  int32_t axis = 0;      // 0 x, 1 y
+  int32_t x = 0, y = 0;  // mouse position; -1: where the mouse is
+  int32_t value = 0;
+  std::string text;
+};
+
+// The events of an input file, in frame order (those of one frame in the
+// order written). False, with "FILE:LINE: ..." in `error`, when a line
+// cannot be read.
+bool ParseScriptedInput(std::string_view text, const std::string& fileName, std::vector<ScriptedEvent>& events,
+                        std::string* error);
+
+class ScriptedInput final : public device::InputSource, public DialogAnswerSource {
+ public:
+  explicit ScriptedInput(std::vector<ScriptedEvent> events);
+
+  // Carries out every event due by `frame` not carried out yet: keys and
+  // pads change, mouse events reach `screen`, answers wait for the dialogs'
+  // next call. Answers how many milliseconds late the frame comes.
+  int32_t Apply(int64_t frame, MainScreen& screen);
+  // Whether the game's window is the active one (focus lost / regained).
+  bool Active() const { return active_; }
+  // Whether every event has been carried out.
+  bool Finished() const { return next_ >= events_.size(); }
+
+  // ---- device::InputSource ----
+  bool KeyDown(int32_t virtualKey) override;
+  bool ReadJoystick(int32_t number, device::JoystickReading& reading) override;
+  void CursorPosition(int32_t& x, int32_t& y) override;
+  void MoveCursor(int32_t x, int32_t y) override;
+  void ShowCursor(bool) override {}
+
+  // ---- DialogAnswerSource ----
+  std::vector<DialogAnswer> Answers(const Dialogs& dialogs) override;
+
+ private:
+  void Carry(const ScriptedEvent& event, MainScreen& screen);
+
+  std::vector<ScriptedEvent> events_;
+  size_t next_ = 0;
+  std::vector<bool> keys_ = std::vector<bool>(256, false);
+  device::JoystickReading pads_[2];
+  bool padSeen_[2] = {false, false};
+  int32_t mouseX_ = 0, mouseY_ = 0;
+  bool active_ = true;
+  std::vector<ScriptedEvent> pendingAnswers_;
+};
+
+}  // namespace vorda

@@ -36,6 +36,8 @@ constexpr Option kPlayOptions[] = {
     {"--profile", "FILE", "time the kernel's sections from start to end; write the table to FILE", OptionValue::Text},
     {"--input", "FILE", "play the keys, mouse, pads and dialog answers written in FILE (docs/testing.md)",
      OptionValue::Text},
+    {"--record", "FILE", "write everything the game read to FILE, to replay the run", OptionValue::Text},
+    {"--replay", "FILE", "play a recording back: the same frames, output and screen", OptionValue::Text},
     kKernelOption,
     kMemoryLimitOption,
     kStatsOption,

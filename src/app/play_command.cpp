@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,7 +29,10 @@
 #include "kernel/frame_loop.h"
 #include "kernel/language.h"
 #include "kernel/pages.h"
+#include "kernel/input_recorder.h"
+#include "kernel/recording_clocks.h"
 #include "kernel/scripted_input.h"
+#include "runtime/natives/random_generator.h"
 #include "platform/text_encoding.h"
 #include "screen/input_hooks.h"
 #include "kernel/startup.h"
@@ -71,6 +75,8 @@ struct PlayOptions {
   std::string language;        // --lang: the messages' language for this run
   std::string profile;         // --profile: the profiler's table, written when the run ends
   std::string input;           // --input: the scripted input's file
+  std::string record;          // --record: the recording written when the run ends
+  std::string replay;          // --replay: a recording played back
   long frames = -1;            // -1: run until the program ends itself
 };
 
@@ -93,6 +99,10 @@ int ReadPlayOptions(const Arguments& args, PlayOptions& options) {
   options.language = args.Text("--lang");
   options.profile = args.PathFromHere("--profile");
   options.input = args.PathFromHere("--input");
+  options.record = args.PathFromHere("--record");
+  options.replay = args.PathFromHere("--replay");
+  if (args.Has("--input") && args.Has("--replay"))
+    return args.UsageError("--replay plays a recording's input: it takes no --input");
   options.frames = static_cast<long>(args.WholeNumber("--frames", -1));
   if (args.Has("--record-sound") && !options.headless)
     return args.UsageError("--record-sound records a headless run: add --headless");
@@ -157,31 +167,85 @@ std::optional<ScriptedInput> ReadInputFile(const std::string& nativePath, std::s
   return ScriptedInput(std::move(events));
 }
 
+// What each turn of the frame loop brings besides the game: the scripted or
+// replayed input before it (a late turn, a replay's time), the recording
+// after it, and a replay's check of the screen.
+struct Turns {
+  MainScreen& screen;
+  ScriptedInput* scripted = nullptr;
+  VirtualClock* virtualClock = nullptr;  // headless: a late turn comes later
+  ReplayClock* replayClock = nullptr;    // a replay: each turn at its recorded time
+  InputRecorder* recorder = nullptr;
+  std::string divergence;                // why a replay stopped
+
+  bool Replaying() const { return replayClock != nullptr; }
+
+  void Before(int64_t turn) {
+    if (!scripted) return;
+    TurnInput input = scripted->Apply(turn, screen);
+    if (virtualClock && input.lateMs > 0) virtualClock->Delay(input.lateMs);
+    if (replayClock && input.clockMs) replayClock->SetNextTurn(*input.clockMs);
+  }
+  // False once a replay no longer shows what was recorded.
+  bool After(int64_t turn) {
+    if (recorder) recorder->EndTurn(screen.FrameHash());
+    if (!replayClock) return true;
+    std::optional<std::string> expected = scripted->CheckAfter(turn);
+    if (!expected) return true;
+    char actual[16];
+    std::snprintf(actual, sizeof actual, "%08x", screen.FrameHash());
+    if (*expected == actual) return true;
+    divergence = "the replay diverged at frame " + std::to_string(turn) + ": the screen differs from the recording";
+    return false;
+  }
+};
+
 // On the virtual clock every idle call is one frame interval later: N calls
 // are N frames (a late frame from the scripted input comes later still).
-void PlayHeadless(FrameLoop& loop, long frames, SoundRecorder* recorder, ScriptedInput* scripted, MainScreen& screen,
-                  VirtualClock& clock) {
+void PlayHeadless(FrameLoop& loop, long frames, SoundRecorder* recorder, Turns& turns) {
   for (long call = 0; (frames < 0 || call < frames) && !ExitRequested(); ++call) {
-    if (scripted) clock.Delay(scripted->Apply(call + 1, screen));
+    turns.Before(call + 1);
     loop.IdleCall();
     if (recorder) recorder->Capture();
+    if (!turns.After(call + 1)) break;
   }
 }
 
 // The window's own loop: events, the frame loop, the window's two timers,
 // and a wait until the next frame is due rather than a busy loop.
-void PlayInWindow(MainWindow& window, MainScreen& screen, FrameLoop& loop, Clock& clock, long frames,
-                  ScriptedInput* scripted) {
+// `kernelNow` is the time on the frame loop's clock as it is now (a
+// recording's clock stands still through a turn).
+void PlayInWindow(MainWindow& window, MainScreen& screen, FrameLoop& loop, Clock& clock, long frames, Turns& turns,
+                  const std::function<double()>& kernelNow) {
   const double start = clock.NowMs();
+  int64_t turnsTaken = 0;
   double lastSecond = start, lastFifth = start, lastUi = start, lastSound = start, lastLoading = start;
   uint32_t drawn = loop.DrawCount();
   while (!ExitRequested()) {
     if (frames >= 0 && (clock.NowMs() - start) / FramePeriodMs() >= frames) break;
-    double untilNextFrame = loop.LastFrameTime() + FramePeriodMs() - clock.NowMs();
+    // A replay paces its turns by the real clock; otherwise the next frame is
+    // due one interval after the frame loop's last.
+    double untilNextFrame = turns.Replaying()
+                                ? start + static_cast<double>(turnsTaken) * FramePeriodMs() - clock.NowMs()
+                                : loop.LastFrameTime() + FramePeriodMs() - kernelNow();
     if (!window.Pump(untilNextFrame > 1 ? static_cast<int32_t>(untilNextFrame) : 0)) break;
-    // In real time frame N is due (N - 1) frame intervals after the start.
-    if (scripted) scripted->Apply(static_cast<int64_t>((clock.NowMs() - start) / FramePeriodMs()) + 1, screen);
-    loop.IdleCall();
+    // In real time turn N is due (N - 1) frame intervals after the start. A
+    // replay takes its turns at that pace, each once; otherwise the frame
+    // loop is called whenever the window has been served.
+    auto due = static_cast<int64_t>((clock.NowMs() - start) / FramePeriodMs()) + 1;
+    if (turns.Replaying()) {
+      bool diverged = false;
+      while (turnsTaken < due && !diverged) {
+        turns.Before(++turnsTaken);
+        loop.IdleCall();
+        diverged = !turns.After(turnsTaken);
+      }
+      if (diverged) break;
+    } else {
+      turns.Before(due);
+      loop.IdleCall();
+      if (due > turnsTaken) turns.After(turnsTaken = due);
+    }
     double now = clock.NowMs();
     if (now - lastSecond >= 1000) {
       lastSecond = now;
@@ -229,19 +293,31 @@ int RunPlay(const Arguments& args) {
   }
   startup.language = options.language;
   std::optional<ScriptedInput> scripted;
-  if (!options.input.empty()) {
+  if (!options.input.empty() || !options.replay.empty()) {
     std::string error;
-    scripted = ReadInputFile(options.input, &error);
+    scripted = ReadInputFile(options.replay.empty() ? options.input : options.replay, &error);
     if (!scripted) {
       std::fprintf(stderr, "vorda play: %s\n", error.c_str());
       return kExitUsage;
     }
   }
+  // A replay ends with the recording's last turn unless --frames says otherwise.
+  if (!options.replay.empty() && options.frames < 0) options.frames = static_cast<long>(scripted->LastFrame());
   tools::SetEchoToConsole(false);
 
   VirtualClock virtualClock;
   RealClock realClock;
-  Clock& clock = options.headless ? static_cast<Clock&>(virtualClock) : realClock;
+  Clock& deviceClock = options.headless ? static_cast<Clock&>(virtualClock) : realClock;
+  // A recording reads the time once a turn (and writes it); a replay takes
+  // each turn's time from the recording.
+  std::optional<InputRecorder> inputRecorder;
+  TurnClock turnClock(deviceClock, [&inputRecorder](double ms) {
+    if (inputRecorder) inputRecorder->BeginTurn(ms, CurrentMainScreen() ? CurrentMainScreen()->IsActive() : true);
+  });
+  ReplayClock replayClock;
+  Clock& clock = !options.replay.empty() ? static_cast<Clock&>(replayClock)
+                 : !options.record.empty() ? static_cast<Clock&>(turnClock)
+                                           : deviceClock;
   SetCurrentClock(&clock);
   // Headless, the sound is rendered on the virtual clock and heard by no
   // one (or recorded), and no MIDI player starts.
@@ -284,8 +360,9 @@ int RunPlay(const Arguments& args) {
       return kExitFailed;
     }
     window.SetDebugger(debugger);
-    // Without its picture the loading window is left out: the game starts at once.
-    if (!window.UseLoadingWindow(startup.programFolder, &error))
+    // Without its picture the loading window is left out: the game starts at
+    // once, as a recorded or replayed run does (its turns are the game's own).
+    if (options.record.empty() && options.replay.empty() && !window.UseLoadingWindow(startup.programFolder, &error))
       std::fprintf(stderr, "vorda play: no loading window: %s\n", error.c_str());
     if (!scripted) {
       input.emplace();
@@ -302,16 +379,35 @@ int RunPlay(const Arguments& args) {
     Screen().dialogs.SetAnswerSource(&*scripted);
     CurrentInputHooks().applicationActive = [&scripted] { return scripted->Active(); };
   }
+  // A recording stands between whatever gives the input and the game.
+  if (!options.record.empty()) {
+    inputRecorder.emplace(device::CurrentInputSource(), Screen().dialogs.AnswerSource());
+    device::SetCurrentInputSource(&*inputRecorder);
+    Screen().dialogs.SetAnswerSource(&*inputRecorder);
+    CurrentInputHooks().mouseHeard = [&inputRecorder](char kind, int32_t x, int32_t y, bool left, bool right) {
+      inputRecorder->MouseHeard(kind, x, y, left, right);
+    };
+  }
   if (!StartKernel(startup, screen, loop)) return kExitFailed;
+  // The random numbers start where the recording's did.
+  if (inputRecorder) inputRecorder->Start(Random().State());
+  if (scripted && !options.replay.empty())
+    if (std::optional<uint32_t> seed = scripted->Seed()) Random().Reseed(*seed ^ kRandomConstant);
+  Turns turns{screen};
+  turns.scripted = scripted ? &*scripted : nullptr;
+  turns.virtualClock = options.headless ? &virtualClock : nullptr;
+  turns.replayClock = options.replay.empty() ? nullptr : &replayClock;
+  turns.recorder = inputRecorder ? &*inputRecorder : nullptr;
 
   // The profile measures the game, not the start-up before it.
   tools::TTimeAnalyzer* analyzer = tools::ActiveTimeAnalyzer();
   if (!options.profile.empty()) analyzer->Reset();
   if (options.headless)
-    PlayHeadless(loop, options.frames, options.soundRecording.empty() ? nullptr : &recorder,
-                 scripted ? &*scripted : nullptr, screen, virtualClock);
+    PlayHeadless(loop, options.frames, options.soundRecording.empty() ? nullptr : &recorder, turns);
   else
-    PlayInWindow(window, screen, loop, clock, options.frames, scripted ? &*scripted : nullptr);
+    PlayInWindow(window, screen, loop, realClock, options.frames, turns, [&] {
+      return options.record.empty() || !options.replay.empty() ? CurrentClock().NowMs() : turnClock.LiveMs();
+    });
 
   std::fflush(stdout);
   if (options.statistics) PrintStatistics();
@@ -344,7 +440,22 @@ int RunPlay(const Arguments& args) {
       return kExitFailed;
     }
   }
+  if (inputRecorder) {
+    inputRecorder->Finish(screen.FrameHash());
+    std::string error;
+    if (!ReplaceNativeFileContent(options.record, inputRecorder->Text(), &error)) {
+      std::fprintf(stderr, "vorda play: the recording was not saved: %s\n", error.c_str());
+      return kExitFailed;
+    }
+  }
+  CurrentInputHooks().mouseHeard = nullptr;
   device::SetCurrentInputSource(nullptr);
+  if (!turns.divergence.empty()) {
+    std::fprintf(stderr, "vorda play: %s\n", turns.divergence.c_str());
+    StopMidiPlayer();
+    FreeSoundComponent();
+    return kExitFailed;
+  }
   // Closing: the sound stops and the MIDI player is told to quit.
   StopMidiPlayer();
   FreeSoundComponent();

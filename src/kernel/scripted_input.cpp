@@ -208,8 +208,10 @@ std::string ReadEvent(LineReader& reader, int64_t frame, std::vector<ScriptedEve
     } else if (what == "type") {
       e.kind = Kind::DialogType;
       e.text = reader.Rest();
+    } else if (what == "done") {
+      e.kind = Kind::DialogDone;
     } else {
-      return "dialog is followed by ok, cancel, close, button or type";
+      return "dialog is followed by ok, cancel, close, button, type or done";
     }
     out.push_back(e);
   } else if (word == "focus") {
@@ -217,6 +219,24 @@ std::string ReadEvent(LineReader& reader, int64_t frame, std::vector<ScriptedEve
     what = platform::LowerAscii(what);
     if (what != "lost" && what != "regained") return "focus is followed by lost or regained";
     out.push_back(event(what == "lost" ? Kind::FocusLost : Kind::FocusRegained));
+  } else if (word == "seed") {
+    ScriptedEvent e = event(Kind::Seed);
+    int64_t seed = 0;
+    if (!reader.Number(seed) || seed < 0 || seed > UINT32_MAX) return "a seed is a whole number, 0 or more";
+    e.value = static_cast<int32_t>(static_cast<uint32_t>(seed));
+    out.push_back(e);
+  } else if (word == "time") {
+    ScriptedEvent e = event(Kind::Time);
+    std::string number;
+    reader.Word(number);
+    auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), e.ms);
+    if (ec != std::errc() || end != number.data() + number.size() || e.ms < 0) return "a time is milliseconds, 0 or more";
+    out.push_back(e);
+  } else if (word == "check") {
+    ScriptedEvent e = event(Kind::Check);
+    if (!reader.Word(e.text) || e.text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+      return "a check is a hash in hexadecimal";
+    out.push_back(e);
   } else if (word == "late") {
     ScriptedEvent e = event(Kind::Late);
     if (!reader.Number(e.value) || e.value < 0) return "late is followed by milliseconds, 0 or more";
@@ -257,18 +277,31 @@ bool ParseScriptedInput(std::string_view text, const std::string& fileName, std:
 
 ScriptedInput::ScriptedInput(std::vector<ScriptedEvent> events) : events_(std::move(events)) {
   for (device::JoystickReading& pad : pads_) pad.x = pad.y = 32767;
+  for (const ScriptedEvent& event : events_) {
+    lastFrame_ = std::max(lastFrame_, event.frame);
+    if (event.kind == ScriptedEvent::Kind::Seed) seed_ = static_cast<uint32_t>(event.value);
+    if (event.kind == ScriptedEvent::Kind::Check) checks_[event.frame] = platform::LowerAscii(event.text);
+  }
 }
 
-int32_t ScriptedInput::Apply(int64_t frame, MainScreen& screen) {
-  int32_t late = 0;
+TurnInput ScriptedInput::Apply(int64_t frame, MainScreen& screen) {
+  TurnInput turn;
   while (next_ < events_.size() && events_[next_].frame <= frame) {
     const ScriptedEvent& event = events_[next_++];
     if (event.kind == ScriptedEvent::Kind::Late)
-      late += event.value;
-    else
+      turn.lateMs += event.value;
+    else if (event.kind == ScriptedEvent::Kind::Time)
+      turn.clockMs = event.ms;
+    else if (event.kind != ScriptedEvent::Kind::Seed && event.kind != ScriptedEvent::Kind::Check)
       Carry(event, screen);
   }
-  return late;
+  return turn;
+}
+
+std::optional<std::string> ScriptedInput::CheckAfter(int64_t frame) const {
+  auto found = checks_.find(frame);
+  if (found == checks_.end()) return std::nullopt;
+  return found->second;
 }
 
 void ScriptedInput::Carry(const ScriptedEvent& event, MainScreen& screen) {
@@ -367,6 +400,9 @@ std::vector<DialogAnswer> ScriptedInput::Answers(const Dialogs& dialogs) {
         break;
       case Kind::DialogType:
         answers.push_back({dialogs.editor.Editing() ? Answer::EditorType : Answer::InputType, 0, event.text});
+        break;
+      case Kind::DialogDone:
+        answers.push_back({Answer::EditorLoseFocus, 0, {}});
         break;
       default:
         break;

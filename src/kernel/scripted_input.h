@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,9 +35,14 @@ struct ScriptedEvent {
     DialogClose,
     DialogButton,  // `value`: 1 to 4
     DialogType,    // `text`
+    DialogDone,    // the text editor loses the keyboard
     FocusLost,
     FocusRegained,
     Late,          // `value`: milliseconds
+    // A recording's own events:
+    Seed,          // `value`: the random generator's state at the start
+    Time,          // `ms`: the clock at this turn
+    Check,         // `text`: the screen's hash after this turn, in hex
   };
   int64_t frame = 1;
   Kind kind = Kind::KeyDown;
@@ -44,7 +51,15 @@ struct ScriptedEvent {
   int32_t axis = 0;      // 0 x, 1 y
   int32_t x = 0, y = 0;  // mouse position; -1: where the mouse is
   int32_t value = 0;
+  double ms = 0;
   std::string text;
+};
+
+// What a turn brings besides input: how late it comes, and in a replay the
+// clock it comes at.
+struct TurnInput {
+  int32_t lateMs = 0;
+  std::optional<double> clockMs;
 };
 
 // The events of an input file, in frame order (those of one frame in the
@@ -59,8 +74,12 @@ class ScriptedInput final : public device::InputSource, public DialogAnswerSourc
 
   // Carries out every event due by `frame` not carried out yet: keys and
   // pads change, mouse events reach `screen`, answers wait for the dialogs'
-  // next call. Answers how many milliseconds late the frame comes.
-  int32_t Apply(int64_t frame, MainScreen& screen);
+  // next call. Answers how late the turn comes, and at what time.
+  TurnInput Apply(int64_t frame, MainScreen& screen);
+  // A recording's seed, its screen hash after a turn, and its last turn.
+  std::optional<uint32_t> Seed() const { return seed_; }
+  std::optional<std::string> CheckAfter(int64_t frame) const;
+  int64_t LastFrame() const { return lastFrame_; }
   // Whether the game's window is the active one (focus lost / regained).
   bool Active() const { return active_; }
   // Whether every event has been carried out.
@@ -81,6 +100,9 @@ class ScriptedInput final : public device::InputSource, public DialogAnswerSourc
 
   std::vector<ScriptedEvent> events_;
   size_t next_ = 0;
+  std::optional<uint32_t> seed_;
+  std::map<int64_t, std::string> checks_;
+  int64_t lastFrame_ = 0;
   std::vector<bool> keys_ = std::vector<bool>(256, false);
   device::JoystickReading pads_[2];
   bool padSeen_[2] = {false, false};

@@ -215,6 +215,7 @@ void MainScreen::Moved(int32_t x, int32_t y) {
 }
 
 void MainScreen::MouseDown(int32_t x, int32_t y, bool left, bool right) {
+  if (const InputHooks& hooks = CurrentInputHooks(); hooks.mouseHeard) hooks.mouseHeard('d', x, y, left, right);
   if (fullScreen_) {
     x -= offset_.x;
     y -= offset_.y;
@@ -239,6 +240,7 @@ void MainScreen::MouseDown(int32_t x, int32_t y, bool left, bool right) {
 }
 
 void MainScreen::MouseMove(int32_t x, int32_t y, bool left, bool right) {
+  if (const InputHooks& hooks = CurrentInputHooks(); hooks.mouseHeard) hooks.mouseHeard('m', x, y, left, right);
   if (fullScreen_) {
     x -= offset_.x;
     y -= offset_.y;
@@ -284,6 +286,8 @@ void MainScreen::MouseMove(int32_t x, int32_t y, bool left, bool right) {
 }
 
 void MainScreen::MouseUp(bool leftReleased, bool rightReleased) {
+  if (const InputHooks& hooks = CurrentInputHooks(); hooks.mouseHeard)
+    hooks.mouseHeard('u', 0, 0, leftReleased, rightReleased);
   if (Asks(&ScreenHost::Booting)) return;
   bool design = Asks(&ScreenHost::DesignMode);
   if (leftReleased) leftDown_ = false;
@@ -307,6 +311,17 @@ void MainScreen::SecondTick() {
 
 void MainScreen::FifthSecondTick() {
   if (Asks(&ScreenHost::NoPageRunning)) DrawAll();
+}
+
+uint32_t MainScreen::FrameHash() const {
+  // FNV-1a over the pixels of the client area, row by row.
+  uint32_t hash = 2166136261u;
+  for (int32_t y = 0; y < drawingHeight_; ++y)
+    for (int32_t x = 0; x < clientWidth_; ++x) {
+      uint32_t pixel = back_.ReadPixel(x, y);
+      for (int shift = 0; shift < 32; shift += 8) hash = (hash ^ ((pixel >> shift) & 0xFF)) * 16777619u;
+    }
+  return hash;
 }
 
 bool MainScreen::SaveScreenshot(const std::string& nativePath, std::string* error) const {

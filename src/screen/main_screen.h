@@ -117,6 +117,9 @@ class MainScreen : public GameWindow {
   // Saves the client rectangle of the last drawn frame (PNG or BMP by
   // extension); answers whether written.
   bool SaveScreenshot(const std::string& nativePath, std::string* error = nullptr) const;
+  // A hash of the client area's pixels as last drawn: the same picture, the
+  // same number.
+  uint32_t FrameHash() const;
 
   // Sets the client size and drawing height as a script does (the window
   // follows through the presenter).

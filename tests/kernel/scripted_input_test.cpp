@@ -146,7 +146,7 @@ TEST(ScriptedInput, KeysPadsFocusAndLatenessFollowTheFrames) {
                             "4 focus lost\n5 focus regained\n4 late 40\n4 late 10\n"));
   MainScreen screen;
   device::JoystickReading pad;
-  EXPECT_EQ(input.Apply(1, screen), 0);
+  EXPECT_EQ(input.Apply(1, screen).lateMs, 0);
   EXPECT_FALSE(input.KeyDown(65));
   EXPECT_FALSE(input.ReadJoystick(1, pad)) << "a pad nobody touched reads as absent";
   input.Apply(2, screen);
@@ -157,7 +157,7 @@ TEST(ScriptedInput, KeysPadsFocusAndLatenessFollowTheFrames) {
   EXPECT_EQ(pad.buttons, 2u);
   input.Apply(3, screen);
   EXPECT_FALSE(input.KeyDown(65));
-  EXPECT_EQ(input.Apply(4, screen), 50) << "the late milliseconds of a frame add up";
+  EXPECT_EQ(input.Apply(4, screen).lateMs, 50) << "the late milliseconds of a frame add up";
   EXPECT_FALSE(input.Active());
   input.Apply(5, screen);
   EXPECT_TRUE(input.Active());

@@ -1,0 +1,68 @@
+// Writes a recording (`vorda play --record FILE`, docs/testing.md): the
+// scripted-input format with the random seed, each turn's time, every key
+// and pad change read from the devices, every mouse event the main screen
+// got, every dialog answer and the window's focus, and a hash of the screen
+// every 60 turns and at the end. It stands between the devices and the game
+// (an input source and an answer source that pass everything on).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "device/input_source.h"
+#include "screen/dialogs.h"
+
+namespace vorda {
+
+class InputRecorder final : public device::InputSource, public DialogAnswerSource {
+ public:
+  static constexpr int64_t kCheckEvery = 60;
+
+  // Passes the game's reads on to `devices` and its dialogs' answers to `answers`.
+  InputRecorder(device::InputSource& devices, DialogAnswerSource& answers);
+
+  // The first lines: the format and the random generator's state.
+  void Start(uint32_t seed);
+  // A turn begins at `clockMs`: its time, then what changed on the devices
+  // and in the window's focus since the last turn.
+  void BeginTurn(double clockMs, bool active);
+  // A mouse event the main screen got (InputHooks::mouseHeard).
+  void MouseHeard(char kind, int32_t x, int32_t y, bool left, bool right);
+  // The turn has been drawn: every kCheckEvery turns, the screen's hash.
+  void EndTurn(uint32_t screenHash);
+  // The run ends: the last turn's hash.
+  void Finish(uint32_t screenHash);
+  const std::string& Text() const { return text_; }
+  int64_t Turn() const { return turn_; }
+
+  // ---- device::InputSource ----
+  // The game reads the devices as they were when its turn began (what the
+  // recording holds), the mouse's buttons as its events left them.
+  bool KeyDown(int32_t virtualKey) override;
+  bool ReadJoystick(int32_t number, device::JoystickReading& reading) override;
+  void CursorPosition(int32_t& x, int32_t& y) override { devices_.CursorPosition(x, y); }
+  void MoveCursor(int32_t x, int32_t y) override { devices_.MoveCursor(x, y); }
+  void ShowCursor(bool show) override { devices_.ShowCursor(show); }
+
+  // ---- DialogAnswerSource ----
+  std::vector<DialogAnswer> Answers(const Dialogs& dialogs) override;
+
+ private:
+  void Line(const std::string& event);
+  void Line(const std::string& event, int64_t turn);
+
+  device::InputSource& devices_;
+  DialogAnswerSource& answers_;
+  std::string text_;
+  int64_t turn_ = 0;
+  std::array<bool, 256> keys_{};
+  device::JoystickReading pads_[2];
+  bool padRead_[2] = {false, false};
+  bool active_ = true;
+  bool mouseLeft_ = false, mouseRight_ = false;
+  uint32_t lastCheck_ = 0;
+  bool checked_ = false;  // the last turn's hash is written
+};
+
+}  // namespace vorda

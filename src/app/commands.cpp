@@ -9,6 +9,7 @@ namespace vorda::app {
 int RunNew(const Arguments& args);     // new_command.cpp
 int RunPlay(const Arguments& args);    // play_command.cpp
 int RunCheck(const Arguments& args);   // check_command.cpp
+int RunTest(const Arguments& args);    // test_command.cpp
 int RunRun(const Arguments& args);     // run_command.cpp
 int RunEval(const Arguments& args);    // run_command.cpp
 int RunParse(const Arguments& args);   // parse_command.cpp
@@ -41,6 +42,12 @@ constexpr Option kPlayOptions[] = {
     kKernelOption,
     kMemoryLimitOption,
     kStatsOption,
+};
+
+constexpr Option kTestOptions[] = {
+    {"--max-frames", "N", "a test that runs more frames fails (36000 when left out)", OptionValue::WholeNumber, 1,
+     kMostFrames},
+    kKernelOption,
 };
 
 constexpr Option kRunOptions[] = {
@@ -148,6 +155,23 @@ const Command kCheck{
     .run = RunCheck,
 };
 
+const Command kTest{
+    .name = "test",
+    .usage = "[--max-frames N] [--kernel DIR] [FOLDER]",
+    .summary = "Run a game's tests (its tests folder) headless, each beside the game in an engine of its own.",
+    .help = "Every FOLDER/tests/*.vorda is a test: a class extending GameTest whose body drives the\n"
+            "game (frames, press, click) and checks it (expect). The game starts on its project's\n"
+            "main page, as vorda play starts it. One line per test, then \"N passed, M failed\";\n"
+            "a failed check shows its FILE:LINE:COLUMN and the screen of that frame is saved in\n"
+            "vorda-test-failures/. Without an argument the current folder is tested. See\n"
+            "docs/testing.md.\n"
+            "\n"
+            "Exit status: 0 every test passed; 1 a test failed, or there is no game or no test;\n"
+            "2 a wrong command line.\n",
+    .options = kTestOptions,
+    .run = RunTest,
+};
+
 const Command kRun{
     .name = "run",
     .usage = "[--kernel DIR] [--writable DIR] [--memory-limit MB] [--stats] FILE.vorda [CLASS.vorda]...",
@@ -210,7 +234,7 @@ const Command kHelp{
 };
 
 // Subcommands are added here as the subsystems behind them arrive.
-constexpr const Command* kCommands[] = {&kNew, &kPlay, &kCheck, &kRun, &kEval, &kParse, &kDisasm, &kSound, &kHelp};
+constexpr const Command* kCommands[] = {&kNew, &kPlay, &kCheck, &kTest, &kRun, &kEval, &kParse, &kDisasm, &kSound, &kHelp};
 
 }  // namespace
 

@@ -22,6 +22,9 @@
 
 namespace vorda {
 
+class GameTestRun;
+
+
 class FrameLoop;
 class TResource;
 
@@ -46,6 +49,7 @@ class Kernel {
   int maxFramesPerIdle = 7;
   std::optional<PageRequest> pageRequest;  // the page switch a script asked for
   std::optional<int> exitStatus;           // set when a script asked the program to end
+  GameTestRun* gameTest = nullptr;         // the test `vorda test` runs in this kernel (kernel/game_test.h)
   bool designStepRunning = false;          // a step of the design view is under way (kernel/design_step.h)
   KernelHost host;                         // the kernel as the layers below see it (kernel/wiring.h)
 

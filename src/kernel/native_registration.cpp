@@ -1,5 +1,7 @@
 #include "kernel/native_registration.h"
 
+#include "kernel/game_test.h"
+
 #include "kernel/page_natives.h"
 #include "kernel/stand_in_natives.h"
 #include "screen/main_screen.h"
@@ -50,6 +52,7 @@ void RegisterAllNatives() {
         &LightHashtableNatives(), &vorda::InputBoxNatives(), &vorda::SelectBoxNatives(), &vorda::TextEditorNatives(), &RankingNatives(),
         &SystemNatives(), &FileStreamNatives(), &vorda::MouseManagerNatives()})
     Bind(*group);
+  Bind(GameTestNatives());
   // There is no root process yet: the page generation comes last.
   Bind(BootNatives());
 }

@@ -25,7 +25,7 @@ import zlib
 
 # What every new game holds (the template's files, and its music compiled).
 GAME_FILES = {"default.vordaprj", "title.cmml", "Title.vorda", "stage.cmml", "Player.vorda", "sprites.png",
-              "music.mml", "music.sdz", "beep.wav", "README.txt"}
+              "music.mml", "music.sdz", "beep.wav", "README.txt", "tests"}
 
 # Colours of the template (kernel/templates/game, scripts/make_game_template_assets.py).
 STAGE_BACKGROUND = (32, 48, 96)   # stage.cmml's $bgcolor 6303776
@@ -124,6 +124,12 @@ def game_case(vorda, kernel):
         if b"vorda play" not in result.stdout:
             return ["vorda new does not say how to play the game: %r" % result.stdout]
         problems = check_files(vorda, kernel, game, work)
+
+        # Its own tests pass, as `vorda test` runs them.
+        tested = run(vorda, kernel, "test", str(game), cwd=work)
+        if tested.returncode != 0 or not tested.stdout.decode().endswith("1 passed, 0 failed\n"):
+            problems.append("vorda test on the new game: status %d\n%s%s" %
+                            (tested.returncode, tested.stdout.decode(), tested.stderr.decode(errors="replace")))
 
         # The game plays at once, from its title page: the title's
         # background and the title in yellow.

@@ -32,6 +32,7 @@
 #include "kernel/input_recorder.h"
 #include "kernel/recording_clocks.h"
 #include "kernel/scripted_input.h"
+#include "kernel/turns.h"
 #include "runtime/natives/random_generator.h"
 #include "platform/text_encoding.h"
 #include "screen/input_hooks.h"
@@ -166,39 +167,6 @@ std::optional<ScriptedInput> ReadInputFile(const std::string& nativePath, std::s
   if (!ParseScriptedInput(platform::ToKernelText(*content), shown, events, error)) return std::nullopt;
   return ScriptedInput(std::move(events));
 }
-
-// What each turn of the frame loop brings besides the game: the scripted or
-// replayed input before it (a late turn, a replay's time), the recording
-// after it, and a replay's check of the screen.
-struct Turns {
-  MainScreen& screen;
-  ScriptedInput* scripted = nullptr;
-  VirtualClock* virtualClock = nullptr;  // headless: a late turn comes later
-  ReplayClock* replayClock = nullptr;    // a replay: each turn at its recorded time
-  InputRecorder* recorder = nullptr;
-  std::string divergence;                // why a replay stopped
-
-  bool Replaying() const { return replayClock != nullptr; }
-
-  void Before(int64_t turn) {
-    if (!scripted) return;
-    TurnInput input = scripted->Apply(turn, screen);
-    if (virtualClock && input.lateMs > 0) virtualClock->Delay(input.lateMs);
-    if (replayClock && input.clockMs) replayClock->SetNextTurn(*input.clockMs);
-  }
-  // False once a replay no longer shows what was recorded.
-  bool After(int64_t turn) {
-    if (recorder) recorder->EndTurn(screen.FrameHash());
-    if (!replayClock) return true;
-    std::optional<std::string> expected = scripted->CheckAfter(turn);
-    if (!expected) return true;
-    char actual[16];
-    std::snprintf(actual, sizeof actual, "%08x", screen.FrameHash());
-    if (*expected == actual) return true;
-    divergence = "the replay diverged at frame " + std::to_string(turn) + ": the screen differs from the recording";
-    return false;
-  }
-};
 
 // On the virtual clock every idle call is one frame interval later: N calls
 // are N frames (a late frame from the scripted input comes later still).

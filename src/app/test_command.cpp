@@ -17,7 +17,15 @@
 #include "kernel/frame_loop.h"
 #include "kernel/game_test.h"
 #include "kernel/kernel.h"
+#include "kernel/recording_clocks.h"
+#include "kernel/scripted_input.h"
 #include "kernel/startup.h"
+#include "kernel/system_natives.h"
+#include "kernel/turns.h"
+#include "platform/text_encoding.h"
+#include "runtime/natives/random_generator.h"
+#include "screen/input_hooks.h"
+#include "screen/screen_context.h"
 #include "platform/ascii_case.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
@@ -41,28 +49,94 @@ struct Outcome {
   int64_t frames = 0;
 };
 
+// A headless game in a kernel of its own, as a test sees it: the virtual
+// clock (or a replay's), no sound device, the game's printed lines kept
+// from the runner's output (errors are shown).
+struct TestGame {
+  Kernel kernel;
+  VirtualClock virtualClock;
+  ReplayClock replayClock;
+  MainScreen screen;
+  std::optional<FrameLoop> loop;
+
+  explicit TestGame(bool replay) {
+    Clock& clock = replay ? static_cast<Clock&>(replayClock) : virtualClock;
+    SetCurrentClock(&clock);
+    SetAudioOutputMaker([] { return device::MakeNullAudioOutput(); });
+    SetMidiPlayerEnabled(false);
+    loop.emplace(clock, screen);
+    tools::SetLogSink({[](std::string_view) {},
+                       [](std::string_view report) { tools::WriteStandardLine(stderr, report); },
+                       [](std::string_view) {}});
+  }
+  ~TestGame() {
+    tools::ResetLogSink();
+    device::SetCurrentInputSource(nullptr);
+    StopMidiPlayer();
+    FreeSoundComponent();
+  }
+  bool Start(const std::string& kernelFolder, const KernelPath& project) {
+    StartupOptions startup;
+    startup.programFolder = kernelFolder;
+    startup.projectFile = project;
+    return StartKernel(startup, screen, *loop);
+  }
+};
+
+// Plays a recording (a test file ending in .replay) to its end: it fails
+// where the screen first differs from what was recorded.
+Outcome RunOneReplay(const std::string& kernelFolder, const KernelPath& project, const fs::path& recording,
+                     const fs::path& shot) {
+  Outcome outcome;
+  std::optional<std::string> content = platform::ReadWholeFile(recording.string());
+  std::vector<ScriptedEvent> events;
+  std::string error;
+  if (!content) {
+    outcome.failures.push_back(recording.string() + " cannot be read");
+    return outcome;
+  }
+  if (!ParseScriptedInput(platform::ToKernelText(*content), recording.string(), events, &error)) {
+    outcome.failures.push_back(error);
+    return outcome;
+  }
+  ScriptedInput input(std::move(events));
+  TestGame game(true);
+  device::SetCurrentInputSource(&input);
+  Screen().dialogs.SetAnswerSource(&input);
+  CurrentInputHooks().applicationActive = [&input] { return input.Active(); };
+  if (!game.Start(kernelFolder, project)) {
+    outcome.failures.push_back("the game did not start (the error is above)");
+    return outcome;
+  }
+  if (std::optional<uint32_t> seed = input.Seed()) Random().Reseed(*seed ^ kRandomConstant);
+  Turns turns{game.screen};
+  turns.scripted = &input;
+  turns.replayClock = &game.replayClock;
+  for (int64_t turn = 1; turn <= input.LastFrame() && !ExitRequested(); ++turn) {
+    turns.Before(turn);
+    game.loop->IdleCall();
+    ++outcome.frames;
+    if (!turns.After(turn)) {
+      outcome.failures.push_back(turns.divergence);
+      std::error_code ec;
+      fs::create_directories(shot.parent_path(), ec);
+      game.screen.SaveScreenshot(shot.string());
+      break;
+    }
+  }
+  return outcome;
+}
+
 // Runs one test in a kernel of its own; the screen of its first failure is
 // saved as `shot`.
 Outcome RunOneTest(const std::string& kernelFolder, const KernelPath& project, const fs::path& testFile,
                    int64_t maxFrames, const fs::path& shot) {
-  Kernel kernel;
   Outcome outcome;
-  VirtualClock clock;
-  SetCurrentClock(&clock);
-  SetAudioOutputMaker([] { return device::MakeNullAudioOutput(); });
-  SetMidiPlayerEnabled(false);
-  MainScreen screen;
-  FrameLoop loop(clock, screen);
-  GameTestRun run(screen, loop, maxFrames);
+  TestGame game(false);
+  MainScreen& screen = game.screen;
+  GameTestRun run(screen, *game.loop, maxFrames);
   device::SetCurrentInputSource(&run);
-  // The game's printed lines are not the runner's: only errors are shown.
-  tools::SetLogSink({[](std::string_view) {},
-                     [](std::string_view report) { tools::WriteStandardLine(stderr, report); },
-                     [](std::string_view) {}});
-  StartupOptions startup;
-  startup.programFolder = kernelFolder;
-  startup.projectFile = project;
-  if (!StartKernel(startup, screen, loop)) {
+  if (!game.Start(kernelFolder, project)) {
     outcome.failures.push_back("the game did not start (the error is above)");
   } else {
     bool shotTaken = false;
@@ -76,10 +150,6 @@ Outcome RunOneTest(const std::string& kernelFolder, const KernelPath& project, c
     outcome.failures = run.Failures();
     outcome.frames = run.FramesRun();
   }
-  tools::ResetLogSink();
-  device::SetCurrentInputSource(nullptr);
-  StopMidiPlayer();
-  FreeSoundComponent();
   return outcome;
 }
 
@@ -100,8 +170,11 @@ int RunTest(const Arguments& args) {
   if (std::optional<std::string> testsFolder = platform::FindPathIgnoringCase((folder / "tests").string()))
     for (const auto& entry : fs::directory_iterator(*testsFolder, ec)) {
       std::string name = entry.path().filename().string();
-      if (name.size() > 6 && platform::EqualIgnoringAsciiCase(name.substr(name.size() - 6), ".vorda"))
-        tests.push_back(entry.path());
+      auto endsWith = [&name](std::string_view suffix) {
+        return name.size() > suffix.size() &&
+               platform::EqualIgnoringAsciiCase(std::string_view(name).substr(name.size() - suffix.size()), suffix);
+      };
+      if (endsWith(".vorda") || endsWith(".replay")) tests.push_back(entry.path());
     }
   std::sort(tests.begin(), tests.end());
   if (tests.empty()) {
@@ -121,7 +194,10 @@ int RunTest(const Arguments& args) {
   for (const fs::path& test : tests) {
     const std::string name = test.stem().string();
     const fs::path shot = failures / (name + ".png");
-    Outcome outcome = RunOneTest(*kernelFolder, KernelPath::FromNative(*project), test, maxFrames, shot);
+    const KernelPath projectPath = KernelPath::FromNative(*project);
+    Outcome outcome = platform::EqualIgnoringAsciiCase(test.extension().string(), ".vorda")
+                          ? RunOneTest(*kernelFolder, projectPath, test, maxFrames, shot)
+                          : RunOneReplay(*kernelFolder, projectPath, test, shot);
     if (outcome.failures.empty()) {
       ++passed;
       std::printf("ok    %s (%lld frames)\n", name.c_str(), static_cast<long long>(outcome.frames));

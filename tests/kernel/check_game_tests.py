@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The game test runner on a fixture game whose tests pass, fail a check,
-meet a run-time error in the game, never end, and spin without frames:
+meet a run-time error in the game, never end, spin without frames, and
+replay a recording whose check was changed:
 one line each, the failing check's file:line:column and text, the screens
 of the failures saved where the command was given, the closing count and
 status 1.
@@ -12,6 +13,8 @@ import subprocess
 import sys
 
 EXPECTED_LINES = [
+    "FAIL  Diverges: the replay diverged at frame 60: the screen differs from the recording",
+    "      the screen of that frame: vorda-test-failures/Diverges.png",
     "FAIL  FailsACheck: {game}/tests/FailsACheck.vorda:3:41: the count is four",
     "      the screen of that frame: vorda-test-failures/FailsACheck.png",
     "FAIL  GameError: the game had a run-time error at frame 3 (it is above)",
@@ -21,7 +24,7 @@ EXPECTED_LINES = [
     "ok    Passes (10 frames)",
     "FAIL  Spins: {game}/tests/Spins.vorda: the test runs on without ever letting a frame pass",
     "      the screen of that frame: vorda-test-failures/Spins.png",
-    "1 passed, 4 failed",
+    "1 passed, 5 failed",
 ]
 
 
@@ -39,7 +42,7 @@ def main() -> int:
         failures.append("exit status %d, expected 1" % result.returncode)
     if "Division by zero" not in result.stderr.decode(errors="replace"):
         failures.append("the game's run-time error is not shown on standard error")
-    for name in ("FailsACheck", "GameError", "NeverEnds", "Spins"):
+    for name in ("Diverges", "FailsACheck", "GameError", "NeverEnds", "Spins"):
         if not (work / "vorda-test-failures" / (name + ".png")).is_file():
             failures.append("no screen was saved for %s" % name)
     if (work / "vorda-test-failures" / "Passes.png").exists():

@@ -1,0 +1,32 @@
+#include "kernel/turns.h"
+
+#include <cstdio>
+#include <optional>
+
+#include "kernel/input_recorder.h"
+#include "kernel/recording_clocks.h"
+#include "kernel/scripted_input.h"
+#include "screen/main_screen.h"
+
+namespace vorda {
+
+void Turns::Before(int64_t turn) {
+  if (!scripted) return;
+  TurnInput input = scripted->Apply(turn, screen);
+  if (virtualClock && input.lateMs > 0) virtualClock->Delay(input.lateMs);
+  if (replayClock && input.clockMs) replayClock->SetNextTurn(*input.clockMs);
+}
+
+bool Turns::After(int64_t turn) {
+  if (recorder) recorder->EndTurn(screen.FrameHash());
+  if (!replayClock) return true;
+  std::optional<std::string> expected = scripted->CheckAfter(turn);
+  if (!expected) return true;
+  char actual[16];
+  std::snprintf(actual, sizeof actual, "%08x", screen.FrameHash());
+  if (*expected == actual) return true;
+  divergence = "the replay diverged at frame " + std::to_string(turn) + ": the screen differs from the recording";
+  return false;
+}
+
+}  // namespace vorda

@@ -30,9 +30,15 @@ std::string WithoutAccessMark(std::string text) {
 }
 
 // The window starts centred on the main window, the first time it opens.
-void CentreOnAppearing() {
+// Begins a dialog's window, centred when it appears and brought to the front
+// when it was just opened; `open` turns false when its close box is used.
+bool BeginDialog(const std::string& title, bool opened, bool* open) {
   const ImGuiViewport* viewport = ImGui::GetMainViewport();
   ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
+  if (opened) ImGui::SetNextWindowFocus();
+  ImGuiWindowFlags flags = ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings |
+                           ImGuiWindowFlags_NoCollapse;
+  return ImGui::Begin(title.c_str(), open, flags);
 }
 
 }  // namespace
@@ -64,12 +70,8 @@ void DialogWindows::DrawInput(const InputDialog& dialog) {
     inputText_ = platform::SjisToUtf8(dialog.Text());
   }
   std::string title = Shown(dialog.Caption(), "Input") + "###inputbox";
-  CentreOnAppearing();
-  if (opened) ImGui::SetNextWindowFocus();
   bool open = true;
-  ImGuiWindowFlags flags = ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings |
-                           ImGuiWindowFlags_NoCollapse;
-  if (ImGui::Begin(title.c_str(), &open, flags)) {
+  if (BeginDialog(title, opened, &open)) {
     ImGui::TextUnformatted(Shown(dialog.Label(), "Input Strings:").c_str());
     if (opened) ImGui::SetKeyboardFocusHere();
     ImGui::SetNextItemWidth(280);
@@ -93,12 +95,8 @@ void DialogWindows::DrawSelect(const SelectDialog& dialog) {
   bool opened = dialog.Openings() != selectOpenings_;
   selectOpenings_ = dialog.Openings();
   std::string title = Shown(dialog.Caption(), "Confirm") + "###selectbox";
-  CentreOnAppearing();
-  if (opened) ImGui::SetNextWindowFocus();
   bool open = true;
-  ImGuiWindowFlags flags = ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings |
-                           ImGuiWindowFlags_NoCollapse;
-  if (ImGui::Begin(title.c_str(), &open, flags)) {
+  if (BeginDialog(title, opened, &open)) {
     ImGui::PushTextWrapPos(ImGui::GetFontSize() * 30);
     ImGui::TextUnformatted(platform::SjisToUtf8(dialog.Message()).c_str());
     ImGui::PopTextWrapPos();

@@ -34,7 +34,6 @@
 #include "kernel/scripted_input.h"
 #include "kernel/turns.h"
 #include "runtime/natives/random_generator.h"
-#include "platform/text_encoding.h"
 #include "screen/input_hooks.h"
 #include "kernel/startup.h"
 #include "platform/ascii_case.h"
@@ -154,20 +153,6 @@ bool ChooseGame(const PlayOptions& options, StartupOptions& startup) {
   return true;
 }
 
-// The scripted input of --input, read before the kernel starts; a file that
-// cannot be read or a line that cannot be is told with its place.
-std::optional<ScriptedInput> ReadInputFile(const std::string& nativePath, std::string* error) {
-  std::optional<std::string> content = platform::ReadWholeFile(nativePath);
-  std::string shown = KernelPath::FromNative(nativePath).Shown();
-  if (!content) {
-    *error = "--input: '" + shown + "' cannot be read.";
-    return std::nullopt;
-  }
-  std::vector<ScriptedEvent> events;
-  if (!ParseScriptedInput(platform::ToKernelText(*content), shown, events, error)) return std::nullopt;
-  return ScriptedInput(std::move(events));
-}
-
 // On the virtual clock every idle call is one frame interval later: N calls
 // are N frames (a late frame from the scripted input comes later still).
 void PlayHeadless(FrameLoop& loop, long frames, SoundRecorder* recorder, Turns& turns) {
@@ -263,7 +248,9 @@ int RunPlay(const Arguments& args) {
   std::optional<ScriptedInput> scripted;
   if (!options.input.empty() || !options.replay.empty()) {
     std::string error;
-    scripted = ReadInputFile(options.replay.empty() ? options.input : options.replay, &error);
+    // Read before the kernel starts: a line that cannot be read is told with its place.
+    const std::string& file = options.replay.empty() ? options.input : options.replay;
+    scripted = ReadScriptedInput(file, KernelPath::FromNative(file).Shown(), &error);
     if (!scripted) {
       std::fprintf(stderr, "vorda play: %s\n", error.c_str());
       return kExitUsage;
@@ -342,11 +329,7 @@ int RunPlay(const Arguments& args) {
   // Scripted input takes the place of the devices: keys and pads, the
   // dialogs' answers, the window's focus (the mouse reaches the screen as
   // the frames come).
-  if (scripted) {
-    device::SetCurrentInputSource(&*scripted);
-    Screen().dialogs.SetAnswerSource(&*scripted);
-    CurrentInputHooks().applicationActive = [&scripted] { return scripted->Active(); };
-  }
+  if (scripted) scripted->StandInForDevices();
   // A recording stands between whatever gives the input and the game.
   if (!options.record.empty()) {
     inputRecorder.emplace(device::CurrentInputSource(), Screen().dialogs.AnswerSource());
@@ -359,8 +342,7 @@ int RunPlay(const Arguments& args) {
   if (!StartKernel(startup, screen, loop)) return kExitFailed;
   // The random numbers start where the recording's did.
   if (inputRecorder) inputRecorder->Start(Random().State());
-  if (scripted && !options.replay.empty())
-    if (std::optional<uint32_t> seed = scripted->Seed()) Random().Reseed(*seed ^ kRandomConstant);
+  if (scripted && !options.replay.empty()) scripted->RestoreSeed();
   Turns turns{screen};
   turns.scripted = scripted ? &*scripted : nullptr;
   turns.virtualClock = options.headless ? &virtualClock : nullptr;

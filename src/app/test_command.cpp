@@ -22,10 +22,6 @@
 #include "kernel/startup.h"
 #include "kernel/system_natives.h"
 #include "kernel/turns.h"
-#include "platform/text_encoding.h"
-#include "runtime/natives/random_generator.h"
-#include "screen/input_hooks.h"
-#include "screen/screen_context.h"
 #include "platform/ascii_case.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
@@ -88,31 +84,23 @@ struct TestGame {
 Outcome RunOneReplay(const std::string& kernelFolder, const KernelPath& project, const fs::path& recording,
                      const fs::path& shot) {
   Outcome outcome;
-  std::optional<std::string> content = platform::ReadWholeFile(recording.string());
-  std::vector<ScriptedEvent> events;
   std::string error;
-  if (!content) {
-    outcome.failures.push_back(recording.string() + " cannot be read");
-    return outcome;
-  }
-  if (!ParseScriptedInput(platform::ToKernelText(*content), recording.string(), events, &error)) {
+  std::optional<ScriptedInput> input = ReadScriptedInput(recording.string(), recording.string(), &error);
+  if (!input) {
     outcome.failures.push_back(error);
     return outcome;
   }
-  ScriptedInput input(std::move(events));
   TestGame game(true);
-  device::SetCurrentInputSource(&input);
-  Screen().dialogs.SetAnswerSource(&input);
-  CurrentInputHooks().applicationActive = [&input] { return input.Active(); };
+  input->StandInForDevices();
   if (!game.Start(kernelFolder, project)) {
     outcome.failures.push_back("the game did not start (the error is above)");
     return outcome;
   }
-  if (std::optional<uint32_t> seed = input.Seed()) Random().Reseed(*seed ^ kRandomConstant);
+  input->RestoreSeed();
   Turns turns{game.screen};
-  turns.scripted = &input;
+  turns.scripted = &*input;
   turns.replayClock = &game.replayClock;
-  for (int64_t turn = 1; turn <= input.LastFrame() && !ExitRequested(); ++turn) {
+  for (int64_t turn = 1; turn <= input->LastFrame() && !ExitRequested(); ++turn) {
     turns.Before(turn);
     game.loop->IdleCall();
     ++outcome.frames;

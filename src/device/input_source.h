@@ -4,9 +4,10 @@
 // ...), joysticks 0 and 1 as raw positions in 0..65535 and button bits, and
 // the system cursor. The window's event loop keeps the SDL source current;
 // headless runs use the null source (nothing pressed, no joystick), and
-// tests inject their own.
+// scripted input and tests hold their own values.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace vorda::device {
@@ -45,6 +46,34 @@ class NullInputSource final : public InputSource {
   void ShowCursor(bool) override {}
 
  private:
+  int32_t cursorX_ = 0;
+  int32_t cursorY_ = 0;
+};
+
+// Input held as values: the keys that are down, each pad's reading (a pad
+// reads as absent until it is given one), the cursor. What scripted input,
+// a game's test or a recording hands the game.
+class HeldInput : public InputSource {
+ public:
+  HeldInput();
+  bool KeyDown(int32_t virtualKey) override;
+  bool ReadJoystick(int32_t number, JoystickReading& reading) override;
+  void CursorPosition(int32_t& x, int32_t& y) override;
+  void MoveCursor(int32_t x, int32_t y) override;
+  void ShowCursor(bool) override {}
+
+  // Codes outside 1 to 255, and pads other than 0 and 1, are ignored.
+  void SetKey(int32_t virtualKey, bool down);
+  void SetPad(int32_t number, const JoystickReading& reading);
+  // The reading held for pad 0 or 1: both axes in the middle and no button
+  // before one was given.
+  JoystickReading Pad(int32_t number) const { return pads_[number & 1]; }
+  bool PadPresent(int32_t number) const { return padPresent_[number & 1]; }
+
+ private:
+  std::array<bool, 256> keys_{};
+  JoystickReading pads_[2];
+  bool padPresent_[2] = {false, false};
   int32_t cursorX_ = 0;
   int32_t cursorY_ = 0;
 };

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "device/fonts.h"
+#include "device/sdl_events.h"
 #include "device/ui_render.h"
 
 namespace vorda::device {
@@ -28,30 +29,6 @@ void LoadUiFont() {
   merge.MergeMode = true;
   merge.FontNo = file->index;
   io.Fonts->AddFontFromFileTTF(file->path.c_str(), 13.0f, &merge, io.Fonts->GetGlyphRangesJapanese());
-}
-
-// The window an event is meant for, or 0 when it is the program's (a pad, the quit).
-Uint32 EventWindow(const SDL_Event& event) {
-  switch (event.type) {
-    case SDL_WINDOWEVENT:
-      return event.window.windowID;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-      return event.key.windowID;
-    case SDL_TEXTINPUT:
-      return event.text.windowID;
-    case SDL_TEXTEDITING:
-      return event.edit.windowID;
-    case SDL_MOUSEMOTION:
-      return event.motion.windowID;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-      return event.button.windowID;
-    case SDL_MOUSEWHEEL:
-      return event.wheel.windowID;
-    default:
-      return 0;
-  }
 }
 
 }  // namespace

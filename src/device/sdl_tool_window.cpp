@@ -6,6 +6,7 @@
 #include <backends/imgui_impl_sdl.h>
 
 #include "device/sdl_display.h"
+#include "device/sdl_events.h"
 #include "device/ui_render.h"
 
 namespace vorda::device {
@@ -80,14 +81,7 @@ void SdlToolWindow::SetTitle(const std::string& utf8Title) {
 bool SdlToolWindow::TakeEvent(const void* sdlEvent) {
   const auto& event = *static_cast<const SDL_Event*>(sdlEvent);
   if (!state_->window) return false;
-  Uint32 id = SDL_GetWindowID(state_->window);
-  bool mine = (event.type == SDL_WINDOWEVENT && event.window.windowID == id) ||
-              ((event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) && event.key.windowID == id) ||
-              (event.type == SDL_TEXTINPUT && event.text.windowID == id) ||
-              (event.type == SDL_MOUSEMOTION && event.motion.windowID == id) ||
-              ((event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) && event.button.windowID == id) ||
-              (event.type == SDL_MOUSEWHEEL && event.wheel.windowID == id);
-  if (!mine) return false;
+  if (EventWindow(event) != SDL_GetWindowID(state_->window)) return false;
   if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) {
     Hide();
     return true;

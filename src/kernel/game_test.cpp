@@ -52,7 +52,7 @@ void Frames(TValue* p, int32_t argc, int32_t) {
 }
 
 void Key(TValue* p, int32_t argc, int32_t) {
-  if (GameTestRun* run = ActiveRun(); run && argc >= 2) run->SetKey(AsInt(Arg(p, 1)), IsTrue(Arg(p, 2)));
+  if (GameTestRun* run = ActiveRun(); run && argc >= 2) run->SetKey(AsInt(Arg(p, 1)) & 255, IsTrue(Arg(p, 2)));
 }
 
 void Mouse(TValue* p, int32_t argc, int32_t) {
@@ -97,33 +97,14 @@ void GameTestRun::Check(bool holds, const std::string& text, const std::string& 
   if (!holds) Fail(place + ": " + text);
 }
 
-void GameTestRun::SetKey(int32_t key, bool down) {
-  if (key > 0 && key < static_cast<int32_t>(keys_.size())) keys_[static_cast<size_t>(key)] = down;
-}
-
 void GameTestRun::Mouse(int32_t x, int32_t y, int32_t button, bool down) {
   bool left = button != 2;
-  mouseX_ = x;
-  mouseY_ = y;
-  keys_[left ? 1 : 2] = down;
+  MoveCursor(x, y);
+  SetKey(left ? 1 : 2, down);
   if (down)
-    screen_.MouseDown(x, y, keys_[1], keys_[2]);
+    screen_.MouseDown(x, y, KeyDown(1), KeyDown(2));
   else
     screen_.MouseUp(left, !left);
-}
-
-bool GameTestRun::KeyDown(int32_t virtualKey) {
-  return virtualKey > 0 && virtualKey < static_cast<int32_t>(keys_.size()) && keys_[static_cast<size_t>(virtualKey)];
-}
-
-void GameTestRun::CursorPosition(int32_t& x, int32_t& y) {
-  x = mouseX_;
-  y = mouseY_;
-}
-
-void GameTestRun::MoveCursor(int32_t x, int32_t y) {
-  mouseX_ = x;
-  mouseY_ = y;
 }
 
 void GameTestRun::Run(const std::string& testPath, const std::string& className,

@@ -5,7 +5,6 @@
 // The natives of "GameTest" reach the run through the kernel.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -19,7 +18,7 @@ namespace vorda {
 class FrameLoop;
 class MainScreen;
 
-class GameTestRun final : public device::InputSource {
+class GameTestRun final : public device::HeldInput {
  public:
   GameTestRun(MainScreen& screen, FrameLoop& loop, int64_t maxFrames);
 
@@ -35,16 +34,8 @@ class GameTestRun final : public device::InputSource {
 
   // ---- what the natives do ----
   void AskFrames(int64_t frames) { framesAsked_ = frames; }
-  void SetKey(int32_t key, bool down);
   void Mouse(int32_t x, int32_t y, int32_t button, bool down);
   void Check(bool holds, const std::string& text, const std::string& place);
-
-  // ---- device::InputSource: the keys the test holds ----
-  bool KeyDown(int32_t virtualKey) override;
-  bool ReadJoystick(int32_t, device::JoystickReading&) override { return false; }
-  void CursorPosition(int32_t& x, int32_t& y) override;
-  void MoveCursor(int32_t x, int32_t y) override;
-  void ShowCursor(bool) override {}
 
  private:
   void Fail(const std::string& what);
@@ -54,8 +45,6 @@ class GameTestRun final : public device::InputSource {
   int64_t maxFrames_;
   int64_t framesAsked_ = 0;
   int64_t framesRun_ = 0;
-  std::array<bool, 256> keys_{};
-  int32_t mouseX_ = 0, mouseY_ = 0;
   std::vector<std::string> failures_;
   std::function<void(const std::string&)> onFailure_;
 };

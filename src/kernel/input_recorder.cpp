@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "kernel/scripted_input.h"
 #include "platform/text_encoding.h"
 
 namespace vorda {
@@ -9,12 +10,6 @@ namespace {
 
 // Keys 1, 2 and 4 are the mouse's buttons: the mouse events carry them.
 bool MouseButtonKey(int32_t key) { return key == 1 || key == 2 || key == 4; }
-
-std::string Hex(uint32_t hash) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%08x", hash);
-  return text;
-}
 
 }  // namespace
 
@@ -39,45 +34,33 @@ void InputRecorder::BeginTurn(double clockMs, bool active) {
   char time[48];
   std::snprintf(time, sizeof time, "time %.3f", clockMs);
   Line(time);
-  for (int32_t key = 1; key < static_cast<int32_t>(keys_.size()); ++key) {
+  for (int32_t key = 1; key < 256; ++key) {
     if (MouseButtonKey(key)) continue;
     bool down = devices_.KeyDown(key);
-    if (down == keys_[static_cast<size_t>(key)]) continue;
-    keys_[static_cast<size_t>(key)] = down;
+    if (down == KeyDown(key)) continue;
+    SetKey(key, down);
     Line(std::string("key ") + (down ? "down " : "up ") + std::to_string(key));
   }
   for (int32_t pad = 0; pad < 2; ++pad) {
     device::JoystickReading reading;
     if (!devices_.ReadJoystick(pad, reading)) continue;
-    device::JoystickReading& last = pads_[pad];
+    // A pad seen for the first time is written whole (from the middle, no button).
+    bool seen = PadPresent(pad);
+    device::JoystickReading last = Pad(pad);
     std::string name = "pad " + std::to_string(pad) + " ";
-    if (!padRead_[pad] || reading.x != last.x) Line(name + "axis x " + std::to_string(reading.x));
-    if (!padRead_[pad] || reading.y != last.y) Line(name + "axis y " + std::to_string(reading.y));
+    if (!seen || reading.x != last.x) Line(name + "axis x " + std::to_string(reading.x));
+    if (!seen || reading.y != last.y) Line(name + "axis y " + std::to_string(reading.y));
     for (int32_t button = 1; button <= 32; ++button) {
       uint32_t bit = 1u << (button - 1);
-      if ((reading.buttons & bit) == (last.buttons & bit) && padRead_[pad]) continue;
-      if (!padRead_[pad] && !(reading.buttons & bit)) continue;
+      if ((reading.buttons & bit) == (last.buttons & bit)) continue;
       Line(name + "button " + std::to_string(button) + ((reading.buttons & bit) ? " down" : " up"));
     }
-    last = reading;
-    padRead_[pad] = true;
+    SetPad(pad, reading);
   }
   if (active != active_) {
     active_ = active;
     Line(active ? "focus regained" : "focus lost");
   }
-}
-
-bool InputRecorder::KeyDown(int32_t virtualKey) {
-  if (virtualKey == 1) return mouseLeft_;
-  if (virtualKey == 2) return mouseRight_;
-  return virtualKey > 0 && virtualKey < static_cast<int32_t>(keys_.size()) && keys_[static_cast<size_t>(virtualKey)];
-}
-
-bool InputRecorder::ReadJoystick(int32_t number, device::JoystickReading& reading) {
-  if (number < 0 || number > 1 || !padRead_[number]) return false;
-  reading = pads_[number];
-  return true;
 }
 
 void InputRecorder::MouseHeard(char kind, int32_t x, int32_t y, bool left, bool right) {
@@ -89,28 +72,29 @@ void InputRecorder::MouseHeard(char kind, int32_t x, int32_t y, bool left, bool 
     Line("mouse move" + at);
     return;
   }
+  // The buttons are keys 1 (left) and 2 (right), as the game reads them.
   if (kind == 'd') {
-    if (left && !mouseLeft_) Line("mouse down left" + at);
-    if (right && !mouseRight_) Line("mouse down right" + at);
-    mouseLeft_ = mouseLeft_ || left;
-    mouseRight_ = mouseRight_ || right;
+    if (left && !KeyDown(1)) Line("mouse down left" + at);
+    if (right && !KeyDown(2)) Line("mouse down right" + at);
+    if (left) SetKey(1, true);
+    if (right) SetKey(2, true);
     return;
   }
-  if (left && mouseLeft_) Line("mouse up left");
-  if (right && mouseRight_) Line("mouse up right");
-  if (left) mouseLeft_ = false;
-  if (right) mouseRight_ = false;
+  if (left && KeyDown(1)) Line("mouse up left");
+  if (right && KeyDown(2)) Line("mouse up right");
+  if (left) SetKey(1, false);
+  if (right) SetKey(2, false);
 }
 
 void InputRecorder::EndTurn(uint32_t screenHash) {
   lastCheck_ = screenHash;
   if (turn_ % kCheckEvery != 0) return;
-  Line("check " + Hex(screenHash));
+  Line("check " + HashText(screenHash));
   checked_ = true;
 }
 
 void InputRecorder::Finish(uint32_t screenHash) {
-  if (turn_ >= 1 && !checked_) Line("check " + Hex(screenHash));
+  if (turn_ >= 1 && !checked_) Line("check " + HashText(screenHash));
 }
 
 std::vector<DialogAnswer> InputRecorder::Answers(const Dialogs& dialogs) {

@@ -6,7 +6,6 @@
 // (an input source and an answer source that pass everything on).
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 
@@ -15,7 +14,7 @@
 
 namespace vorda {
 
-class InputRecorder final : public device::InputSource, public DialogAnswerSource {
+class InputRecorder final : public device::HeldInput, public DialogAnswerSource {
  public:
   static constexpr int64_t kCheckEvery = 60;
 
@@ -37,10 +36,9 @@ class InputRecorder final : public device::InputSource, public DialogAnswerSourc
   int64_t Turn() const { return turn_; }
 
   // ---- device::InputSource ----
-  // The game reads the devices as they were when its turn began (what the
-  // recording holds), the mouse's buttons as its events left them.
-  bool KeyDown(int32_t virtualKey) override;
-  bool ReadJoystick(int32_t number, device::JoystickReading& reading) override;
+  // The game reads the keys and pads as they were when its turn began (what
+  // the recording holds), the mouse's buttons as its events left them; the
+  // cursor is the devices'.
   void CursorPosition(int32_t& x, int32_t& y) override { devices_.CursorPosition(x, y); }
   void MoveCursor(int32_t x, int32_t y) override { devices_.MoveCursor(x, y); }
   void ShowCursor(bool show) override { devices_.ShowCursor(show); }
@@ -56,11 +54,7 @@ class InputRecorder final : public device::InputSource, public DialogAnswerSourc
   DialogAnswerSource& answers_;
   std::string text_;
   int64_t turn_ = 0;
-  std::array<bool, 256> keys_{};
-  device::JoystickReading pads_[2];
-  bool padRead_[2] = {false, false};
   bool active_ = true;
-  bool mouseLeft_ = false, mouseRight_ = false;
   uint32_t lastCheck_ = 0;
   bool checked_ = false;  // the last turn's hash is written
 };

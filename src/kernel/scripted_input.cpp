@@ -2,10 +2,16 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <sstream>
 #include <utility>
 
 #include "platform/ascii_case.h"
+#include "platform/file_system.h"
+#include "platform/text_encoding.h"
+#include "runtime/natives/random_generator.h"
+#include "screen/input_hooks.h"
+#include "screen/screen_context.h"
 #include "screen/main_screen.h"
 
 namespace vorda {
@@ -275,8 +281,25 @@ bool ParseScriptedInput(std::string_view text, const std::string& fileName, std:
   return true;
 }
 
+std::string HashText(uint32_t hash) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%08x", hash);
+  return text;
+}
+
+std::optional<ScriptedInput> ReadScriptedInput(const std::string& nativePath, const std::string& shownName,
+                                               std::string* error) {
+  std::optional<std::string> content = platform::ReadWholeFile(nativePath);
+  if (!content) {
+    *error = "'" + shownName + "' cannot be read.";
+    return std::nullopt;
+  }
+  std::vector<ScriptedEvent> events;
+  if (!ParseScriptedInput(platform::ToKernelText(*content), shownName, events, error)) return std::nullopt;
+  return ScriptedInput(std::move(events));
+}
+
 ScriptedInput::ScriptedInput(std::vector<ScriptedEvent> events) : events_(std::move(events)) {
-  for (device::JoystickReading& pad : pads_) pad.x = pad.y = 32767;
   for (const ScriptedEvent& event : events_) {
     lastFrame_ = std::max(lastFrame_, event.frame);
     if (event.kind == ScriptedEvent::Kind::Seed) seed_ = static_cast<uint32_t>(event.value);
@@ -298,6 +321,16 @@ TurnInput ScriptedInput::Apply(int64_t frame, MainScreen& screen) {
   return turn;
 }
 
+void ScriptedInput::StandInForDevices() {
+  device::SetCurrentInputSource(this);
+  Screen().dialogs.SetAnswerSource(this);
+  CurrentInputHooks().applicationActive = [this] { return active_; };
+}
+
+void ScriptedInput::RestoreSeed() const {
+  if (seed_) Random().Reseed(*seed_ ^ kRandomConstant);
+}
+
 std::optional<std::string> ScriptedInput::CheckAfter(int64_t frame) const {
   auto found = checks_.find(frame);
   if (found == checks_.end()) return std::nullopt;
@@ -306,43 +339,44 @@ std::optional<std::string> ScriptedInput::CheckAfter(int64_t frame) const {
 
 void ScriptedInput::Carry(const ScriptedEvent& event, MainScreen& screen) {
   using Kind = ScriptedEvent::Kind;
+  // A position left out is where the mouse is.
   auto at = [&](int32_t& x, int32_t& y) {
-    if (event.x >= 0) mouseX_ = event.x;
-    if (event.y >= 0) mouseY_ = event.y;
-    x = mouseX_;
-    y = mouseY_;
+    CursorPosition(x, y);
+    if (event.x >= 0) x = event.x;
+    if (event.y >= 0) y = event.y;
+    MoveCursor(x, y);
   };
   int32_t x = 0, y = 0;
   switch (event.kind) {
     case Kind::KeyDown:
     case Kind::KeyUp:
-      keys_[static_cast<size_t>(event.key)] = event.kind == Kind::KeyDown;
+      SetKey(event.key, event.kind == Kind::KeyDown);
       break;
     case Kind::MouseMove:
       at(x, y);
-      screen.MouseMove(x, y, keys_[1], keys_[2]);
+      screen.MouseMove(x, y, KeyDown(1), KeyDown(2));
       break;
     case Kind::MouseDown:
       at(x, y);
-      keys_[static_cast<size_t>(event.key)] = true;
-      screen.MouseDown(x, y, keys_[1], keys_[2]);
+      SetKey(event.key, true);
+      screen.MouseDown(x, y, KeyDown(1), KeyDown(2));
       break;
     case Kind::MouseUp:
-      keys_[static_cast<size_t>(event.key)] = false;
+      SetKey(event.key, false);
       screen.MouseUp(event.key == 1, event.key == 2);
       break;
     case Kind::PadAxis:
-      padSeen_[event.pad] = true;
-      (event.axis == 0 ? pads_[event.pad].x : pads_[event.pad].y) = event.value;
-      break;
     case Kind::PadButtonDown:
     case Kind::PadButtonUp: {
-      padSeen_[event.pad] = true;
-      uint32_t bit = 1u << (event.value - 1);
-      if (event.kind == Kind::PadButtonDown)
-        pads_[event.pad].buttons |= bit;
+      device::JoystickReading pad = Pad(event.pad);
+      uint32_t bit = event.kind == Kind::PadAxis ? 0 : 1u << (event.value - 1);
+      if (event.kind == Kind::PadAxis)
+        (event.axis == 0 ? pad.x : pad.y) = event.value;
+      else if (event.kind == Kind::PadButtonDown)
+        pad.buttons |= bit;
       else
-        pads_[event.pad].buttons &= ~bit;
+        pad.buttons &= ~bit;
+      SetPad(event.pad, pad);
       break;
     }
     case Kind::FocusLost:
@@ -353,26 +387,6 @@ void ScriptedInput::Carry(const ScriptedEvent& event, MainScreen& screen) {
       pendingAnswers_.push_back(event);  // the dialogs take them at their next call
       break;
   }
-}
-
-bool ScriptedInput::KeyDown(int32_t virtualKey) {
-  return virtualKey > 0 && virtualKey < static_cast<int32_t>(keys_.size()) && keys_[static_cast<size_t>(virtualKey)];
-}
-
-bool ScriptedInput::ReadJoystick(int32_t number, device::JoystickReading& reading) {
-  if (number < 0 || number > 1 || !padSeen_[number]) return false;
-  reading = pads_[number];
-  return true;
-}
-
-void ScriptedInput::CursorPosition(int32_t& x, int32_t& y) {
-  x = mouseX_;
-  y = mouseY_;
-}
-
-void ScriptedInput::MoveCursor(int32_t x, int32_t y) {
-  mouseX_ = x;
-  mouseY_ = y;
 }
 
 std::vector<DialogAnswer> ScriptedInput::Answers(const Dialogs& dialogs) {

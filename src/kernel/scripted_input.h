@@ -68,9 +68,25 @@ struct TurnInput {
 bool ParseScriptedInput(std::string_view text, const std::string& fileName, std::vector<ScriptedEvent>& events,
                         std::string* error);
 
-class ScriptedInput final : public device::InputSource, public DialogAnswerSource {
+class ScriptedInput;
+// Reads and parses an input file or a recording (UTF-8 or Shift-JIS), named
+// `shownName` in what `error` says; nothing when it cannot be read.
+std::optional<ScriptedInput> ReadScriptedInput(const std::string& nativePath, const std::string& shownName,
+                                               std::string* error);
+
+// A screen hash as a recording's check writes it (8 hexadecimal digits).
+std::string HashText(uint32_t hash);
+
+class ScriptedInput final : public device::HeldInput, public DialogAnswerSource {
  public:
   explicit ScriptedInput(std::vector<ScriptedEvent> events);
+
+  // Takes the place of the devices in the active kernel: the input source,
+  // the dialogs' answers and the window's focus.
+  void StandInForDevices();
+  // A recording's random numbers start where they started (nothing without
+  // a seed).
+  void RestoreSeed() const;
 
   // Carries out every event due by `frame` not carried out yet: keys and
   // pads change, mouse events reach `screen`, answers wait for the dialogs'
@@ -85,13 +101,6 @@ class ScriptedInput final : public device::InputSource, public DialogAnswerSourc
   // Whether every event has been carried out.
   bool Finished() const { return next_ >= events_.size(); }
 
-  // ---- device::InputSource ----
-  bool KeyDown(int32_t virtualKey) override;
-  bool ReadJoystick(int32_t number, device::JoystickReading& reading) override;
-  void CursorPosition(int32_t& x, int32_t& y) override;
-  void MoveCursor(int32_t x, int32_t y) override;
-  void ShowCursor(bool) override {}
-
   // ---- DialogAnswerSource ----
   std::vector<DialogAnswer> Answers(const Dialogs& dialogs) override;
 
@@ -103,10 +112,6 @@ class ScriptedInput final : public device::InputSource, public DialogAnswerSourc
   std::optional<uint32_t> seed_;
   std::map<int64_t, std::string> checks_;
   int64_t lastFrame_ = 0;
-  std::vector<bool> keys_ = std::vector<bool>(256, false);
-  device::JoystickReading pads_[2];
-  bool padSeen_[2] = {false, false};
-  int32_t mouseX_ = 0, mouseY_ = 0;
   bool active_ = true;
   std::vector<ScriptedEvent> pendingAnswers_;
 };

@@ -1,6 +1,5 @@
 #include "kernel/turns.h"
 
-#include <cstdio>
 #include <optional>
 
 #include "kernel/input_recorder.h"
@@ -22,9 +21,7 @@ bool Turns::After(int64_t turn) {
   if (!replayClock) return true;
   std::optional<std::string> expected = scripted->CheckAfter(turn);
   if (!expected) return true;
-  char actual[16];
-  std::snprintf(actual, sizeof actual, "%08x", screen.FrameHash());
-  if (*expected == actual) return true;
+  if (*expected == HashText(screen.FrameHash())) return true;
   divergence = "the replay diverged at frame " + std::to_string(turn) + ": the screen differs from the recording";
   return false;
 }

@@ -33,6 +33,7 @@
 #include "kernel/recording_clocks.h"
 #include "kernel/scripted_input.h"
 #include "kernel/turns.h"
+#include "screen/headless_display.h"
 #include "runtime/natives/random_generator.h"
 #include "screen/input_hooks.h"
 #include "kernel/startup.h"
@@ -174,30 +175,41 @@ void PlayInWindow(MainWindow& window, MainScreen& screen, FrameLoop& loop, Clock
   int64_t turnsTaken = 0;
   double lastSecond = start, lastFifth = start, lastUi = start, lastSound = start, lastLoading = start;
   uint32_t drawn = loop.DrawCount();
+  // A replay takes turn N as long after its first turn as the recording
+  // took it (a turn without a recorded time, (N - 1) frame intervals).
+  auto recordedTime = [&](int64_t turn) {
+    std::optional<double> recorded = turns.Replaying() ? turns.scripted->TimeOf(turn) : std::nullopt;
+    return recorded ? *recorded : static_cast<double>(turn - 1) * FramePeriodMs();
+  };
+  const double firstTurnTime = recordedTime(1);
+  auto replayTurnDue = [&](int64_t turn) { return start + recordedTime(turn) - firstTurnTime; };
   while (!ExitRequested()) {
-    if (frames >= 0 && (clock.NowMs() - start) / FramePeriodMs() >= frames) break;
+    if (turns.Replaying() ? frames >= 0 && turnsTaken >= frames
+                          : frames >= 0 && (clock.NowMs() - start) / FramePeriodMs() >= frames)
+      break;
     // A replay paces its turns by the real clock; otherwise the next frame is
     // due one interval after the frame loop's last.
-    double untilNextFrame = turns.Replaying()
-                                ? start + static_cast<double>(turnsTaken) * FramePeriodMs() - clock.NowMs()
-                                : loop.LastFrameTime() + FramePeriodMs() - kernelNow();
+    double untilNextFrame = turns.Replaying() ? replayTurnDue(turnsTaken + 1) - clock.NowMs()
+                                              : loop.LastFrameTime() + FramePeriodMs() - kernelNow();
     if (!window.Pump(untilNextFrame > 1 ? static_cast<int32_t>(untilNextFrame) : 0)) break;
-    // In real time turn N is due (N - 1) frame intervals after the start. A
-    // replay takes its turns at that pace, each once; otherwise the frame
-    // loop is called whenever the window has been served.
+    // In real time turn N is due (N - 1) frame intervals after the start
+    // (scripted input's events come at it). A replay takes each of its turns
+    // once, at its time; otherwise the frame loop is called whenever the
+    // window has been served.
     auto due = static_cast<int64_t>((clock.NowMs() - start) / FramePeriodMs()) + 1;
     if (turns.Replaying()) {
       bool diverged = false;
-      while (turnsTaken < due && !diverged) {
+      while ((frames < 0 || turnsTaken < frames) && replayTurnDue(turnsTaken + 1) <= clock.NowMs() && !diverged) {
         turns.Before(++turnsTaken);
         loop.IdleCall();
         diverged = !turns.After(turnsTaken);
       }
       if (diverged) break;
     } else {
+      // A recording counts every call as a turn of its own.
       turns.Before(due);
       loop.IdleCall();
-      if (due > turnsTaken) turns.After(turnsTaken = due);
+      turns.After(due);
     }
     double now = clock.NowMs();
     if (now - lastSecond >= 1000) {
@@ -308,6 +320,12 @@ int RunPlay(const Arguments& args) {
   // Keys, pads and the mouse come from SDL only with a window: opening the
   // pads' subsystem costs start-up time a headless run has no use for.
   std::optional<device::SdlInputSource> input;
+  // Headless, full screen is a display that shows nothing but has a size.
+  HeadlessDisplay headlessDisplay;
+  if (options.headless && options.fullScreen) {
+    screen.SetPresenter(&headlessDisplay);
+    screen.SetFullScreen(true);
+  }
   if (!options.headless) {
     std::string error;
     if (!window.Open(options.fullScreen, &error)) {
@@ -391,7 +409,7 @@ int RunPlay(const Arguments& args) {
     }
   }
   if (inputRecorder) {
-    inputRecorder->Finish(screen.FrameHash());
+    inputRecorder->Finish();
     std::string error;
     if (!ReplaceNativeFileContent(options.record, inputRecorder->Text(), &error)) {
       std::fprintf(stderr, "vorda play: the recording was not saved: %s\n", error.c_str());

@@ -4,6 +4,7 @@
 
 #include "kernel/frame_loop.h"
 #include "kernel/kernel.h"
+#include "kernel/scripted_input.h"
 #include "kernel/system_natives.h"
 #include "platform/ascii_case.h"
 #include "resources/project_manager.h"
@@ -99,10 +100,10 @@ void GameTestRun::Check(bool holds, const std::string& text, const std::string& 
 
 void GameTestRun::Mouse(int32_t x, int32_t y, int32_t button, bool down) {
   bool left = button != 2;
-  MoveCursor(x, y);
+  Point heard = PlaceMouse(*this, screen_, {x, y});
   SetKey(left ? 1 : 2, down);
   if (down)
-    screen_.MouseDown(x, y, KeyDown(1), KeyDown(2));
+    screen_.MouseDown(heard.x, heard.y, KeyDown(1), KeyDown(2));
   else
     screen_.MouseUp(left, !left);
 }

@@ -86,15 +86,15 @@ void InputRecorder::MouseHeard(char kind, int32_t x, int32_t y, bool left, bool 
   if (right) SetKey(2, false);
 }
 
-void InputRecorder::EndTurn(uint32_t screenHash) {
-  lastCheck_ = screenHash;
+void InputRecorder::EndTurn(uint32_t screenHash, uint32_t globalsHash) {
+  lastCheck_ = "check " + HashText(screenHash) + " " + HashText(globalsHash);
   if (turn_ % kCheckEvery != 0) return;
-  Line("check " + HashText(screenHash));
+  Line(lastCheck_);
   checked_ = true;
 }
 
-void InputRecorder::Finish(uint32_t screenHash) {
-  if (turn_ >= 1 && !checked_) Line("check " + HashText(screenHash));
+void InputRecorder::Finish() {
+  if (turn_ >= 1 && !checked_) Line(lastCheck_);
 }
 
 std::vector<DialogAnswer> InputRecorder::Answers(const Dialogs& dialogs) {

@@ -1,8 +1,8 @@
 // Writes a recording (`vorda play --record FILE`, docs/testing.md): the
 // scripted-input format with the random seed, each turn's time, every key
 // and pad change read from the devices, every mouse event the main screen
-// got, every dialog answer and the window's focus, and a hash of the screen
-// every 60 turns and at the end. It stands between the devices and the game
+// got, every dialog answer and the window's focus, and hashes of the screen
+// and of the globals every 60 turns and at the end. It stands between the devices and the game
 // (an input source and an answer source that pass everything on).
 #pragma once
 
@@ -28,10 +28,11 @@ class InputRecorder final : public device::HeldInput, public DialogAnswerSource 
   void BeginTurn(double clockMs, bool active);
   // A mouse event the main screen got (InputHooks::mouseHeard).
   void MouseHeard(char kind, int32_t x, int32_t y, bool left, bool right);
-  // The turn has been drawn: every kCheckEvery turns, the screen's hash.
-  void EndTurn(uint32_t screenHash);
-  // The run ends: the last turn's hash.
-  void Finish(uint32_t screenHash);
+  // The turn has been drawn: every kCheckEvery turns, the hashes of the
+  // screen and of the globals.
+  void EndTurn(uint32_t screenHash, uint32_t globalsHash);
+  // The run ends: the last turn's hashes, unless written already.
+  void Finish();
   const std::string& Text() const { return text_; }
   int64_t Turn() const { return turn_; }
 
@@ -55,8 +56,8 @@ class InputRecorder final : public device::HeldInput, public DialogAnswerSource 
   std::string text_;
   int64_t turn_ = 0;
   bool active_ = true;
-  uint32_t lastCheck_ = 0;
-  bool checked_ = false;  // the last turn's hash is written
+  std::string lastCheck_;  // "check SCREEN GLOBALS" of the last turn
+  bool checked_ = false;   // and it is written
 };
 
 }  // namespace vorda

@@ -240,8 +240,11 @@ std::string ReadEvent(LineReader& reader, int64_t frame, std::vector<ScriptedEve
     out.push_back(e);
   } else if (word == "check") {
     ScriptedEvent e = event(Kind::Check);
-    if (!reader.Word(e.text) || e.text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
-      return "a check is a hash in hexadecimal";
+    auto hexadecimal = [](const std::string& word) {
+      return !word.empty() && word.size() <= 8 && word.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+    };
+    if (!reader.Word(e.text) || !hexadecimal(e.text)) return "a check is a hash in hexadecimal";
+    if (reader.Word(e.globals) && !hexadecimal(e.globals)) return "a check's second hash is in hexadecimal";
     out.push_back(e);
   } else if (word == "late") {
     ScriptedEvent e = event(Kind::Late);
@@ -281,6 +284,18 @@ bool ParseScriptedInput(std::string_view text, const std::string& fileName, std:
   return true;
 }
 
+Point PlaceMouse(device::HeldInput& input, const MainScreen& screen, Point game) {
+  Point origin = CurrentInputHooks().ScreenOrigin();
+  input.MoveCursor(origin.x + game.x, origin.y + game.y);
+  return screen.EventPosition(game);
+}
+
+Point MouseOnGame(device::InputSource& input) {
+  Point cursor, origin = CurrentInputHooks().ScreenOrigin();
+  input.CursorPosition(cursor.x, cursor.y);
+  return {cursor.x - origin.x, cursor.y - origin.y};
+}
+
 std::string HashText(uint32_t hash) {
   char text[16];
   std::snprintf(text, sizeof text, "%08x", hash);
@@ -303,7 +318,9 @@ ScriptedInput::ScriptedInput(std::vector<ScriptedEvent> events) : events_(std::m
   for (const ScriptedEvent& event : events_) {
     lastFrame_ = std::max(lastFrame_, event.frame);
     if (event.kind == ScriptedEvent::Kind::Seed) seed_ = static_cast<uint32_t>(event.value);
-    if (event.kind == ScriptedEvent::Kind::Check) checks_[event.frame] = platform::LowerAscii(event.text);
+    if (event.kind == ScriptedEvent::Kind::Time) times_[event.frame] = event.ms;
+    if (event.kind == ScriptedEvent::Kind::Check)
+      checks_[event.frame] = {platform::LowerAscii(event.text), platform::LowerAscii(event.globals)};
   }
 }
 
@@ -331,36 +348,43 @@ void ScriptedInput::RestoreSeed() const {
   if (seed_) Random().Reseed(*seed_ ^ kRandomConstant);
 }
 
-std::optional<std::string> ScriptedInput::CheckAfter(int64_t frame) const {
+std::optional<RecordedCheck> ScriptedInput::CheckAfter(int64_t frame) const {
   auto found = checks_.find(frame);
   if (found == checks_.end()) return std::nullopt;
+  return found->second;
+}
+
+std::optional<double> ScriptedInput::TimeOf(int64_t frame) const {
+  auto found = times_.find(frame);
+  if (found == times_.end()) return std::nullopt;
   return found->second;
 }
 
 void ScriptedInput::Carry(const ScriptedEvent& event, MainScreen& screen) {
   using Kind = ScriptedEvent::Kind;
   // A position left out is where the mouse is.
-  auto at = [&](int32_t& x, int32_t& y) {
-    CursorPosition(x, y);
-    if (event.x >= 0) x = event.x;
-    if (event.y >= 0) y = event.y;
-    MoveCursor(x, y);
+  auto at = [&] {
+    Point game = MouseOnGame(*this);
+    if (event.x >= 0) game.x = event.x;
+    if (event.y >= 0) game.y = event.y;
+    return PlaceMouse(*this, screen, game);
   };
-  int32_t x = 0, y = 0;
   switch (event.kind) {
     case Kind::KeyDown:
     case Kind::KeyUp:
       SetKey(event.key, event.kind == Kind::KeyDown);
       break;
-    case Kind::MouseMove:
-      at(x, y);
-      screen.MouseMove(x, y, KeyDown(1), KeyDown(2));
+    case Kind::MouseMove: {
+      Point heard = at();
+      screen.MouseMove(heard.x, heard.y, KeyDown(1), KeyDown(2));
       break;
-    case Kind::MouseDown:
-      at(x, y);
+    }
+    case Kind::MouseDown: {
+      Point heard = at();
       SetKey(event.key, true);
-      screen.MouseDown(x, y, KeyDown(1), KeyDown(2));
+      screen.MouseDown(heard.x, heard.y, KeyDown(1), KeyDown(2));
       break;
+    }
     case Kind::MouseUp:
       SetKey(event.key, false);
       screen.MouseUp(event.key == 1, event.key == 2);

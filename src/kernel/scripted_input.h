@@ -15,6 +15,7 @@
 
 #include "device/input_source.h"
 #include "screen/dialogs.h"
+#include "screen/geometry.h"
 
 namespace vorda {
 
@@ -42,7 +43,8 @@ struct ScriptedEvent {
     // A recording's own events:
     Seed,          // `value`: the random generator's state at the start
     Time,          // `ms`: the clock at this turn
-    Check,         // `text`: the screen's hash after this turn, in hex
+    Check,         // `text`: the screen's hash after this turn, in hex;
+                   // `globals`: the globals' hash (empty: not recorded)
   };
   int64_t frame = 1;
   Kind kind = Kind::KeyDown;
@@ -53,6 +55,13 @@ struct ScriptedEvent {
   int32_t value = 0;
   double ms = 0;
   std::string text;
+  std::string globals;
+};
+
+// What a recording says the game showed and held after a turn.
+struct RecordedCheck {
+  std::string screen;   // hexadecimal, lower case
+  std::string globals;  // the same; empty when not recorded
 };
 
 // What a turn brings besides input: how late it comes, and in a replay the
@@ -74,7 +83,15 @@ class ScriptedInput;
 std::optional<ScriptedInput> ReadScriptedInput(const std::string& nativePath, const std::string& shownName,
                                                std::string* error);
 
-// A screen hash as a recording's check writes it (8 hexadecimal digits).
+// Puts the cursor of `input` where the devices would have it with the mouse
+// at `game`, a point of the game screen (the cursor natives read it back
+// there, in a window or in full screen); answers where the main screen
+// hears a mouse event at that point.
+Point PlaceMouse(device::HeldInput& input, const MainScreen& screen, Point game);
+// Where the cursor of `input` is on the game screen.
+Point MouseOnGame(device::InputSource& input);
+
+// A hash as a recording's check writes it (8 hexadecimal digits).
 std::string HashText(uint32_t hash);
 
 class ScriptedInput final : public device::HeldInput, public DialogAnswerSource {
@@ -94,7 +111,9 @@ class ScriptedInput final : public device::HeldInput, public DialogAnswerSource 
   TurnInput Apply(int64_t frame, MainScreen& screen);
   // A recording's seed, its screen hash after a turn, and its last turn.
   std::optional<uint32_t> Seed() const { return seed_; }
-  std::optional<std::string> CheckAfter(int64_t frame) const;
+  std::optional<RecordedCheck> CheckAfter(int64_t frame) const;
+  // A recording's time of a turn: when a windowed replay takes it.
+  std::optional<double> TimeOf(int64_t frame) const;
   int64_t LastFrame() const { return lastFrame_; }
   // Whether the game's window is the active one (focus lost / regained).
   bool Active() const { return active_; }
@@ -110,7 +129,8 @@ class ScriptedInput final : public device::HeldInput, public DialogAnswerSource 
   std::vector<ScriptedEvent> events_;
   size_t next_ = 0;
   std::optional<uint32_t> seed_;
-  std::map<int64_t, std::string> checks_;
+  std::map<int64_t, RecordedCheck> checks_;
+  std::map<int64_t, double> times_;
   int64_t lastFrame_ = 0;
   bool active_ = true;
   std::vector<ScriptedEvent> pendingAnswers_;

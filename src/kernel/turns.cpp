@@ -5,6 +5,7 @@
 #include "kernel/input_recorder.h"
 #include "kernel/recording_clocks.h"
 #include "kernel/scripted_input.h"
+#include "resources/global_value.h"
 #include "screen/main_screen.h"
 
 namespace vorda {
@@ -17,12 +18,18 @@ void Turns::Before(int64_t turn) {
 }
 
 bool Turns::After(int64_t turn) {
-  if (recorder) recorder->EndTurn(screen.FrameHash());
+  if (recorder) recorder->EndTurn(screen.FrameHash(), GlobalsHash());
   if (!replayClock) return true;
-  std::optional<std::string> expected = scripted->CheckAfter(turn);
+  std::optional<RecordedCheck> expected = scripted->CheckAfter(turn);
   if (!expected) return true;
-  if (*expected == HashText(screen.FrameHash())) return true;
-  divergence = "the replay diverged at frame " + std::to_string(turn) + ": the screen differs from the recording";
+  std::string what;
+  if (expected->screen != HashText(screen.FrameHash()))
+    what = "the screen differs";
+  else if (!expected->globals.empty() && expected->globals != HashText(GlobalsHash()))
+    what = "the globals differ";
+  else
+    return true;
+  divergence = "the replay diverged at frame " + std::to_string(turn) + ": " + what + " from the recording";
   return false;
 }
 

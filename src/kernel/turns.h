@@ -17,6 +17,8 @@ class ScriptedInput;
 class VirtualClock;
 
 struct Turns {
+  explicit Turns(MainScreen& mainScreen) : screen(mainScreen) {}
+
   MainScreen& screen;
   ScriptedInput* scripted = nullptr;
   VirtualClock* virtualClock = nullptr;  // headless: a late turn comes later

@@ -1,5 +1,8 @@
 #include "resources/global_value.h"
 
+#include "platform/ascii_case.h"
+#include "resources/resource_list.h"
+#include "resources/resource_tree.h"
 #include "resources/sgml.h"
 #include "runtime/collector.h"
 #include "runtime/globals.h"
@@ -48,6 +51,43 @@ void TGlobalValue::ReleaseValues() {
 void TGlobalValue::Mark() {
   TResource::Mark();
   MarkValue(*storage_);
+}
+
+namespace {
+
+uint32_t Fnv1a(uint32_t hash, const void* bytes, size_t size) {
+  for (size_t i = 0; i < size; ++i) hash = (hash ^ static_cast<const uint8_t*>(bytes)[i]) * 16777619u;
+  return hash;
+}
+
+// Globals that depend on how the game is watched rather than on what it does.
+bool WatchingGlobal(const std::string& name) {
+  using platform::EqualIgnoringAsciiCase;
+  return EqualIgnoringAsciiCase(name, "$windowX") || EqualIgnoringAsciiCase(name, "$windowY") ||
+         EqualIgnoringAsciiCase(std::string_view(name).substr(0, 5), "$_tmp");
+}
+
+}  // namespace
+
+uint32_t GlobalsHash() {
+  TResourceList* globals = FindList("usrglobal");
+  if (!globals) return 0;
+  uint32_t sum = 0;
+  for (int32_t i = 0; i < globals->ChildCount(); ++i) {
+    TResource* global = globals->ChildAt(i);
+    TValue* value = global->ValueRef();
+    if (!value || value->tag == vtNull || value->tag == vtUnassigned || WatchingGlobal(global->name)) continue;
+    std::string name = platform::LowerAscii(global->name);
+    uint32_t hash = Fnv1a(2166136261u, name.data(), name.size());
+    hash = Fnv1a(hash, &value->tag, 1);
+    if (const std::string* text = StringObjectText(*value))
+      hash = Fnv1a(hash, text->data(), text->size());
+    else if (value->tag == vtInt || value->tag == vtFloat || value->tag == vtError)
+      hash = Fnv1a(hash, &value->payload, sizeof value->payload);
+    // Summed, so that the order of the list does not count.
+    sum += hash;
+  }
+  return sum;
 }
 
 TfParam::TfParam(std::string paramName, std::string value) : valueText(std::move(value)) {

@@ -31,6 +31,15 @@ class TGlobalValue : public TResource {
   TValue* storage_;
 };
 
+// A hash of what the game keeps in its globals ("usrglobal"): each
+// global's name with its number or text (an object or a resource counts by
+// its kind only: its address or handle depends on what else the program
+// made, a window's fonts for one). The order the globals were
+// first named in does not count. Left out: the window's place on the
+// desktop ($windowX, $windowY) and the evaluation scratch ($_tmp...), which
+// say where and how the game was watched, not what it did. 0 without a tree.
+uint32_t GlobalsHash();
+
 // A project or page parameter (`TfParam`): a name and a text.
 class TfParam : public TResource {
  public:

@@ -22,8 +22,8 @@ struct InputHooks {
   std::function<Point()> clientOrigin;
   // Where the game screen starts on the display in full screen.
   std::function<Point()> centringOffset;
-  // Told of every mouse event the main screen gets, as it got it (a
-  // recording listens): 'd' down and 'm' move with the position and the
+  // Told of every mouse event the main screen gets (a recording listens):
+  // 'd' down and 'm' move with the position on the game screen and the
   // buttons held, 'u' up with the buttons released.
   std::function<void(char kind, int32_t x, int32_t y, bool left, bool right)> mouseHeard;
 

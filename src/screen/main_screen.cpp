@@ -215,11 +215,11 @@ void MainScreen::Moved(int32_t x, int32_t y) {
 }
 
 void MainScreen::MouseDown(int32_t x, int32_t y, bool left, bool right) {
-  if (const InputHooks& hooks = CurrentInputHooks(); hooks.mouseHeard) hooks.mouseHeard('d', x, y, left, right);
   if (fullScreen_) {
     x -= offset_.x;
     y -= offset_.y;
   }
+  if (const InputHooks& hooks = CurrentInputHooks(); hooks.mouseHeard) hooks.mouseHeard('d', x, y, left, right);
   leftDown_ = left;
   rightDown_ = right;
   if (right) {
@@ -240,11 +240,11 @@ void MainScreen::MouseDown(int32_t x, int32_t y, bool left, bool right) {
 }
 
 void MainScreen::MouseMove(int32_t x, int32_t y, bool left, bool right) {
-  if (const InputHooks& hooks = CurrentInputHooks(); hooks.mouseHeard) hooks.mouseHeard('m', x, y, left, right);
   if (fullScreen_) {
     x -= offset_.x;
     y -= offset_.y;
   }
+  if (const InputHooks& hooks = CurrentInputHooks(); hooks.mouseHeard) hooks.mouseHeard('m', x, y, left, right);
   if (Asks(&ScreenHost::NoPageRunning) || !Asks(&ScreenHost::KernelReady)) return;
   double now = CurrentClock().NowMs();
   if (now - lastMoveTime_ > 1000) lastMouse_ = {x, y};
@@ -311,6 +311,11 @@ void MainScreen::SecondTick() {
 
 void MainScreen::FifthSecondTick() {
   if (Asks(&ScreenHost::NoPageRunning)) DrawAll();
+}
+
+Point MainScreen::EventPosition(Point game) const {
+  if (!fullScreen_) return game;
+  return {game.x + offset_.x, game.y + offset_.y};
 }
 
 uint32_t MainScreen::FrameHash() const {

@@ -112,6 +112,8 @@ class MainScreen : public GameWindow {
   int32_t DrawingHeight() const { return drawingHeight_; }
   bool FollowWindowSize() const { return followWindowSize_; }
   Point CentringOffset() const { return offset_; }
+  // Where a point of the game screen is in the mouse events' coordinates.
+  Point EventPosition(Point game) const;
   uint32_t BusyCounter() const { return busyCounter_; }
 
   // Saves the client rectangle of the last drawn frame (PNG or BMP by

@@ -3,7 +3,8 @@
 numbers seeded from the clock is played headless with scripted input and
 recorded; the recording replays to the same printed lines and the same
 screen; the same recording played on a changed page stops at the first
-check that differs, naming its frame, with status 1.
+check that differs, naming its frame and whether the screen or the globals
+differ, with status 1.
 
 Usage: check_replay.py VORDA KERNEL_DIR GAME_DIR WORK_DIR"""
 import pathlib
@@ -45,15 +46,18 @@ def main() -> int:
     if not replay_shot.exists() or first_shot.read_bytes() != replay_shot.read_bytes():
         failures.append("the replay's last screen differs from the recording's")
 
-    changed = work / "changed"
-    shutil.copytree(game, changed)
-    roller = changed / "Roller.vorda"
-    roller.write_text(roller.read_text().replace("65535", "255"))
-    diverged = play(vorda, kernel, "--replay", str(recording), str(changed / "main.cmml"))
-    message = "the replay diverged at frame 60: the screen differs from the recording"
-    if diverged.returncode != 1 or message not in diverged.stderr.decode(errors="replace"):
-        failures.append("a changed page: status %d, standard error:\n%s" %
-                        (diverged.returncode, diverged.stderr.decode(errors="replace")))
+    changes = [("65535", "255", "the screen differs"),           # the square's colour
+               ("$rolls + 1", "$rolls + 2", "the globals differ")]  # what is not shown
+    for number, (before, after, what) in enumerate(changes):
+        changed = work / ("changed%d" % number)
+        shutil.copytree(game, changed)
+        roller = changed / "Roller.vorda"
+        roller.write_text(roller.read_text().replace(before, after))
+        diverged = play(vorda, kernel, "--replay", str(recording), str(changed / "main.cmml"))
+        message = "the replay diverged at frame 60: %s from the recording" % what
+        if diverged.returncode != 1 or message not in diverged.stderr.decode(errors="replace"):
+            failures.append("%s changed to %s: status %d, standard error:\n%s" %
+                            (before, after, diverged.returncode, diverged.stderr.decode(errors="replace")))
 
     if failures:
         print("\n".join(failures))

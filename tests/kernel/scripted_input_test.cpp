@@ -70,7 +70,9 @@ TEST(ScriptedInputFile, EachEventIsRead) {
     EXPECT_EQ(e.kind, c.kind) << c.line;
     EXPECT_EQ(e.key, c.key) << c.line;
     EXPECT_EQ(e.pad, c.pad) << c.line;
-    if (c.kind == Kind::PadAxis) EXPECT_EQ(e.axis, c.axis) << c.line;
+    if (c.kind == Kind::PadAxis) {
+      EXPECT_EQ(e.axis, c.axis) << c.line;
+    }
     if (c.kind == Kind::MouseMove || c.kind == Kind::MouseDown) {
       EXPECT_EQ(e.x, c.x) << c.line;
       EXPECT_EQ(e.y, c.y) << c.line;
@@ -114,12 +116,43 @@ TEST(ScriptedInputFile, ALineThatCannotBeReadIsToldWithItsPlace) {
       {"3 jump", "no event is called 'jump'"},
       {"3 key down LEFT now", "more follows"},
       {"3 late -5", "milliseconds"},
+      {"3 time soon", "milliseconds"},
+      {"3 check xyz", "hexadecimal"},
+      {"3 check 123456789", "hexadecimal"},
+      {"3 check 0a0b0c0d nothex", "second hash is in hexadecimal"},
+      {"3 seed -1", "0 or more"},
   };
   for (const auto& [line, why] : cases) {
     std::string error = Refusal(std::string("1 key down UP\n") + line + "\n");
     EXPECT_EQ(error.rfind("in.txt:2: \"", 0), 0u) << error;
     EXPECT_NE(error.find(why), std::string::npos) << error;
   }
+}
+
+// A recording's own events: its seed, each turn's time, and its checks
+// (those written before the globals were checked hold the screen's hash only).
+TEST(ScriptedInputFile, ARecordingsSeedTimesAndChecksAreKept) {
+  std::vector<ScriptedEvent> events;
+  std::string error;
+  ASSERT_TRUE(ParseScriptedInput("# vorda recording 1\n1 seed 4000000000\n1 time 12.5\n2 time 30\n"
+                                 "60 check 0A0B0C0D 00000001\n120 check ffffffff\n",
+                                 "in.txt", events, &error))
+      << error;
+  ScriptedInput input(std::move(events));
+  EXPECT_EQ(input.Seed(), 4000000000u);
+  EXPECT_EQ(input.TimeOf(1), 12.5);
+  EXPECT_EQ(input.TimeOf(2), 30.0);
+  EXPECT_FALSE(input.TimeOf(3).has_value());
+  std::optional<RecordedCheck> at60 = input.CheckAfter(60);
+  ASSERT_TRUE(at60.has_value());
+  EXPECT_EQ(at60->screen, "0a0b0c0d");
+  EXPECT_EQ(at60->globals, "00000001");
+  std::optional<RecordedCheck> at120 = input.CheckAfter(120);
+  ASSERT_TRUE(at120.has_value());
+  EXPECT_EQ(at120->screen, "ffffffff");
+  EXPECT_EQ(at120->globals, "") << "a check without the globals' hash checks the screen alone";
+  EXPECT_FALSE(input.CheckAfter(61).has_value());
+  EXPECT_EQ(input.LastFrame(), 120);
 }
 
 // The names the file takes are the library's: every "$KEY_NAME = code" of

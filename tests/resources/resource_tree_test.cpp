@@ -110,6 +110,35 @@ TEST_F(ResourceTreeTest, DollarNamesAreGlobalsFromTheirFirstMention) {
   EXPECT_EQ(root->Find("usr")->Lookup("$other"), nullptr);
 }
 
+// A replay compares the globals' hash with the recording's: it follows the
+// values the game keeps, not the order the globals were named in nor where
+// the window was.
+TEST_F(ResourceTreeTest, TheGlobalsHashFollowsTheirValuesOnly) {
+  auto set = [&](const char* name, int32_t value) { SetInt(*root->Lookup(name)->ValueRef(), value); };
+  const uint32_t empty = GlobalsHash();
+  set("$score", 10);
+  set("$lives", 3);
+  const uint32_t first = GlobalsHash();
+  EXPECT_NE(first, empty);
+  set("$windowX", 300);
+  set("$windowY", 40);
+  EXPECT_EQ(GlobalsHash(), first) << "where the window is does not count";
+  root->Lookup("$unset");
+  EXPECT_EQ(GlobalsHash(), first) << "a global named but never given a value does not count";
+  set("$score", 11);
+  EXPECT_NE(GlobalsHash(), first);
+  set("$score", 10);
+  EXPECT_EQ(GlobalsHash(), first);
+  SetFloat(*root->Lookup("$lives")->ValueRef(), 3.0f);
+  EXPECT_NE(GlobalsHash(), first) << "3 and 3.0 are different values";
+  set("$lives", 3);
+
+  // The same values in globals named in the other order.
+  FindList("usrglobal")->Remove(root->Lookup("$score"));
+  set("$score", 10);
+  EXPECT_EQ(GlobalsHash(), first);
+}
+
 TEST_F(ResourceTreeTest, ShortClassNamesResolveAtTheRootOnly) {
   TResource* cls = ParseTagText("<class name=\"HeroShortName\" src=\"hero.vorda\" category=\"game\"/>");
   root->Lookup("usr.classes")->Add(cls);

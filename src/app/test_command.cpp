@@ -124,6 +124,10 @@ Outcome RunOneTest(const std::string& kernelFolder, const KernelPath& project, c
   MainScreen& screen = game.screen;
   GameTestRun run(screen, *game.loop, maxFrames);
   device::SetCurrentInputSource(&run);
+  // The printed lines are the test's to check, not the runner's to show.
+  tools::SetLogSink({[&run](std::string_view line) { run.HearPrinted(line); },
+                     [](std::string_view report) { tools::WriteStandardLine(stderr, report); },
+                     [](std::string_view) {}});
   if (!game.Start(kernelFolder, project)) {
     outcome.failures.push_back("the game did not start (the error is above)");
   } else {

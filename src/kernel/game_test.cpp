@@ -74,9 +74,19 @@ void ScreenHash(TValue* p, int32_t, int32_t) {
 
 void Page(TValue* p, int32_t, int32_t) { SetText(p, TPrjManager::Instance().CurrentPageName()); }
 
+void Printed(TValue* p, int32_t argc, int32_t) {
+  GameTestRun* run = ActiveRun();
+  SetInt(*p, run && argc >= 1 && run->Printed(ToText(Arg(p, 1))) ? 1 : 0);
+}
+
+void LastPrinted(TValue* p, int32_t, int32_t) {
+  GameTestRun* run = ActiveRun();
+  SetText(p, run ? run->LastPrinted() : std::string());
+}
+
 constexpr NativeEntry kGameTest[] = {
     {"_n_frames", Frames}, {"_n_key", Key},   {"_n_mouse", Mouse}, {"_n_expect", Expect},
-    {"_n_screenHash", ScreenHash}, {"_n_page", Page},
+    {"_n_screenHash", ScreenHash}, {"_n_page", Page}, {"_n_printed", Printed}, {"_n_lastPrinted", LastPrinted},
 };
 
 }  // namespace
@@ -96,6 +106,16 @@ void GameTestRun::Fail(const std::string& what) {
 
 void GameTestRun::Check(bool holds, const std::string& text, const std::string& place) {
   if (!holds) Fail(place + ": " + text);
+}
+
+void GameTestRun::HearPrinted(std::string_view line) {
+  printed_.emplace_back(line);
+  if (printed_.size() > kPrintedKept) printed_.pop_front();
+}
+
+bool GameTestRun::Printed(std::string_view text) const {
+  return std::any_of(printed_.begin(), printed_.end(),
+                     [text](const std::string& line) { return line.find(text) != std::string::npos; });
 }
 
 void GameTestRun::Mouse(int32_t x, int32_t y, int32_t button, bool down) {

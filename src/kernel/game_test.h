@@ -6,8 +6,10 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "device/input_source.h"
@@ -32,6 +34,12 @@ class GameTestRun final : public device::HeldInput {
   const std::vector<std::string>& Failures() const { return failures_; }
   int64_t FramesRun() const { return framesRun_; }
 
+  // A line the game or the test printed.
+  void HearPrinted(std::string_view line);
+  // Whether a line printed so far holds `text`; the last line printed.
+  bool Printed(std::string_view text) const;
+  std::string LastPrinted() const { return printed_.empty() ? std::string() : printed_.back(); }
+
   // ---- what the natives do ----
   void AskFrames(int64_t frames) { framesAsked_ = frames; }
   void Mouse(int32_t x, int32_t y, int32_t button, bool down);
@@ -46,6 +54,9 @@ class GameTestRun final : public device::HeldInput {
   int64_t framesAsked_ = 0;
   int64_t framesRun_ = 0;
   std::vector<std::string> failures_;
+  // The printed lines, the latest kPrintedKept of them.
+  static constexpr size_t kPrintedKept = 100000;
+  std::deque<std::string> printed_;
   std::function<void(const std::string&)> onFailure_;
 };
 

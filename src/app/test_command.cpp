@@ -152,13 +152,17 @@ int RunTest(const Arguments& args) {
   if (operands.size() > 1) return args.UsageError("one game at a time");
   const fs::path folder = NamedFromHere(operands.empty() ? "." : operands.front()).Native();
   const std::string shown = operands.empty() ? "." : KernelPath::Named(operands.front()).Shown();
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) {
+    std::fprintf(stderr, "vorda test: '%s' is not a folder: name the folder of a game.\n", shown.c_str());
+    return kExitFailed;
+  }
   std::optional<std::string> project = platform::FindPathIgnoringCase((folder / "default.vordaprj").string());
   if (!project) {
     std::fprintf(stderr, "vorda test: '%s' holds no game: there is no default.vordaprj.\n", shown.c_str());
     return kExitFailed;
   }
   std::vector<fs::path> tests;
-  std::error_code ec;
   if (std::optional<std::string> testsFolder = platform::FindPathIgnoringCase((folder / "tests").string()))
     for (const auto& entry : fs::directory_iterator(*testsFolder, ec)) {
       std::string name = entry.path().filename().string();

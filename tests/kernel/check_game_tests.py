@@ -4,7 +4,7 @@ meet a run-time error in the game, never end, spin without frames, and
 replay a recording whose check was changed:
 one line each, the failing check's file:line:column and text, the screens
 of the failures saved where the command was given, the closing count and
-status 1.
+status 1; and the folders that hold no tests refused in one line.
 
 Usage: check_game_tests.py VORDA KERNEL_DIR GAME_DIR WORK_DIR"""
 import pathlib
@@ -47,6 +47,16 @@ def main() -> int:
             failures.append("no screen was saved for %s" % name)
     if (work / "vorda-test-failures" / "Passes.png").exists():
         failures.append("a screen was saved for a test that passed")
+    (work / "untested").mkdir()
+    shutil.copy(game / "default.vordaprj", work / "untested")
+    (work / "empty").mkdir()
+    refusals = [("nothere", "'nothere' is not a folder"), ("empty", "'empty' holds no game"),
+                ("untested", "'untested' has no tests")]
+    for folder, message in refusals:
+        refused = subprocess.run([vorda, "test", "--kernel", kernel, folder], cwd=work, capture_output=True, timeout=60)
+        error = refused.stderr.decode(errors="replace")
+        if refused.returncode != 1 or message not in error or len(error.splitlines()) != 1:
+            failures.append("vorda test %s: status %d, standard error:\n%s" % (folder, refused.returncode, error))
     if failures:
         print("\n".join(failures))
         print("--- stderr ---\n" + result.stderr.decode(errors="replace"))

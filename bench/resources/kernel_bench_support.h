@@ -26,7 +26,7 @@ inline void StartKernelOnce() {
       std::fprintf(stderr, "bench: the kernel library did not start\n");
       std::abort();
     }
-    compiler::SetImplicitSuperclass(Kernel().object);
+    compiler::SetImplicitSuperclass(CoreClasses().object);
     return true;
   }();
   (void)started;

@@ -237,9 +237,11 @@ bool MainWindow::Pump(int32_t waitMs) {
   }
   events.resized = [this](int32_t width, int32_t height) { screen_.Resized(width, height); };
   events.moved = [this](int32_t x, int32_t y) { screen_.Moved(x, y); };
-  events.mouseDown = [this](int32_t x, int32_t y, bool left, bool right) { screen_.MouseDown(x, y, left, right); };
-  events.mouseMove = [this](int32_t x, int32_t y, bool left, bool right) { screen_.MouseMove(x, y, left, right); };
-  events.mouseUp = [this](bool left, bool right) { screen_.MouseUp(left, right); };
+  if (deviceMouse_) {
+    events.mouseDown = [this](int32_t x, int32_t y, bool left, bool right) { screen_.MouseDown(x, y, left, right); };
+    events.mouseMove = [this](int32_t x, int32_t y, bool left, bool right) { screen_.MouseMove(x, y, left, right); };
+    events.mouseUp = [this](bool left, bool right) { screen_.MouseUp(left, right); };
+  }
   display_.PollEvents(events, waitMs);
   return !quit_;
 }

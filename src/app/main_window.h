@@ -52,6 +52,9 @@ class MainWindow final : public FramePresenter, public tools::DebugStopHost {
   void RefreshUi();
   // The pixels of the whole window as shown.
   bool SaveWindowShot(const std::string& nativePath, std::string* error);
+  // While input is scripted or replayed the game hears no mouse of the
+  // devices over its screen (the menus still answer it).
+  void IgnoreDeviceMouse() { deviceMouse_ = false; }
 
   // ---- FramePresenter ----
   void Present(const Surface& frame, Rect client, Rect destination) override;
@@ -110,6 +113,7 @@ class MainWindow final : public FramePresenter, public tools::DebugStopHost {
   LoadingWindowView loading_;
   LoadAverageWindow loadAverage_;
   bool open_ = false;
+  bool deviceMouse_ = true;
   bool quit_ = false;
   bool statusBar_ = true;
   bool fullScreen_ = false;

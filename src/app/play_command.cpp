@@ -175,6 +175,7 @@ void PlayInWindow(MainWindow& window, MainScreen& screen, FrameLoop& loop, Clock
   int64_t turnsTaken = 0;
   double lastSecond = start, lastFifth = start, lastUi = start, lastSound = start, lastLoading = start;
   uint32_t drawn = loop.DrawCount();
+  loop.ForgetLateness();
   // A replay takes turn N as long after its first turn as the recording
   // took it (a turn without a recorded time, (N - 1) frame intervals).
   auto recordedTime = [&](int64_t turn) {
@@ -192,11 +193,9 @@ void PlayInWindow(MainWindow& window, MainScreen& screen, FrameLoop& loop, Clock
     double untilNextFrame = turns.Replaying() ? replayTurnDue(turnsTaken + 1) - clock.NowMs()
                                               : loop.LastFrameTime() + FramePeriodMs() - kernelNow();
     if (!window.Pump(untilNextFrame > 1 ? static_cast<int32_t>(untilNextFrame) : 0)) break;
-    // In real time turn N is due (N - 1) frame intervals after the start
-    // (scripted input's events come at it). A replay takes each of its turns
-    // once, at its time; otherwise the frame loop is called whenever the
-    // window has been served.
-    auto due = static_cast<int64_t>((clock.NowMs() - start) / FramePeriodMs()) + 1;
+    // A replay takes each of its turns once, at its time; otherwise the frame
+    // loop is called whenever the window has been served, and scripted
+    // input's events for the game's next frame come before it.
     if (turns.Replaying()) {
       bool diverged = false;
       while ((frames < 0 || turnsTaken < frames) && replayTurnDue(turnsTaken + 1) <= clock.NowMs() && !diverged) {
@@ -207,9 +206,10 @@ void PlayInWindow(MainWindow& window, MainScreen& screen, FrameLoop& loop, Clock
       if (diverged) break;
     } else {
       // A recording counts every call as a turn of its own.
-      turns.Before(due);
+      const int64_t nextFrame = static_cast<int64_t>(loop.FramesRun()) + 1;
+      turns.Before(nextFrame);
       loop.IdleCall();
-      turns.After(due);
+      turns.After(nextFrame);
     }
     double now = clock.NowMs();
     if (now - lastSecond >= 1000) {
@@ -334,12 +334,16 @@ int RunPlay(const Arguments& args) {
     }
     window.SetDebugger(debugger);
     // Without its picture the loading window is left out: the game starts at
-    // once, as a recorded or replayed run does (its turns are the game's own).
-    if (options.record.empty() && options.replay.empty() && !window.UseLoadingWindow(startup.programFolder, &error))
+    // once, as a run with scripted input, a recording or a replay does (their
+    // turns are the game's own, counted from its first frame).
+    if (options.input.empty() && options.record.empty() && options.replay.empty() &&
+        !window.UseLoadingWindow(startup.programFolder, &error))
       std::fprintf(stderr, "vorda play: no loading window: %s\n", error.c_str());
     if (!scripted) {
       input.emplace();
       device::SetCurrentInputSource(&*input);
+    } else {
+      window.IgnoreDeviceMouse();
     }
     tools::SetLogSink(tools::PlayerLogSink(console, boxes));
     sinkScope.set = true;

@@ -64,6 +64,8 @@ bool FrameLoop::IdleCall() {
   return idle;
 }
 
+void FrameLoop::ForgetLateness() { lastFrameTime_ = clock_.NowMs(); }
+
 void FrameLoop::IdlePath() {
   // Nothing is caught up after a pause.
   lastFrameTime_ = clock_.NowMs();

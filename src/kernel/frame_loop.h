@@ -26,6 +26,9 @@ class FrameLoop {
   // caller may wait for an event), false when it should be called again at
   // once.
   bool IdleCall();
+  // The next frame is due one interval from now: the time that went before
+  // (starting the kernel, opening the window) is not caught up.
+  void ForgetLateness();
 
   // The auto-run switch: off until start-up has finished.
   bool autoRun = false;

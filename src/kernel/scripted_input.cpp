@@ -338,6 +338,17 @@ TurnInput ScriptedInput::Apply(int64_t frame, MainScreen& screen) {
   return turn;
 }
 
+void ScriptedInput::CursorPosition(int32_t& x, int32_t& y) {
+  Point origin = CurrentInputHooks().ScreenOrigin();
+  x = origin.x + gameCursor_.x;
+  y = origin.y + gameCursor_.y;
+}
+
+void ScriptedInput::MoveCursor(int32_t x, int32_t y) {
+  Point origin = CurrentInputHooks().ScreenOrigin();
+  gameCursor_ = {x - origin.x, y - origin.y};
+}
+
 void ScriptedInput::StandInForDevices() {
   device::SetCurrentInputSource(this);
   Screen().dialogs.SetAnswerSource(this);

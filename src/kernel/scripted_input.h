@@ -120,12 +120,19 @@ class ScriptedInput final : public device::HeldInput, public DialogAnswerSource 
   // Whether every event has been carried out.
   bool Finished() const { return next_ >= events_.size(); }
 
+  // ---- device::InputSource ----
+  // The cursor stays on its point of the game screen (where the file put
+  // it) wherever the window is.
+  void CursorPosition(int32_t& x, int32_t& y) override;
+  void MoveCursor(int32_t x, int32_t y) override;
+
   // ---- DialogAnswerSource ----
   std::vector<DialogAnswer> Answers(const Dialogs& dialogs) override;
 
  private:
   void Carry(const ScriptedEvent& event, MainScreen& screen);
 
+  Point gameCursor_;
   std::vector<ScriptedEvent> events_;
   size_t next_ = 0;
   std::optional<uint32_t> seed_;

@@ -154,8 +154,8 @@ void CloseWriter(TValue* p, int32_t argc, int32_t) {
   writer->Close();
   bool replaced = writer->Replaced();
   if (!replaced)
-    tools::ReportError(tools::Translate("cannot write ") + KernelPath::FromNative(writer->Target()).Shown() +
-                           tools::Translate("; the file is left as it was"),
+    tools::ReportError(tools::Translate("The file ") + KernelPath::FromNative(writer->Target()).Shown() +
+                           tools::Translate(" could not be written; it is left as it was."),
                        nullptr, false);
   Forget(writer);
   SetInt(*p, replaced ? 1 : 0);
@@ -190,13 +190,16 @@ std::string CardPath(const char* global) {
   TValue* url = EvalToGlobal(std::string(global) + ".getURL()");
   std::string name = url ? ToText(*url) : std::string();
   std::optional<std::string> path = MemoryCardPath(name);
-  if (!path) RaiseRuntimeError(tools::Translate("cannot open ") + name + tools::Translate(": it lies outside the game's folder"));
+  if (!path)
+    RaiseRuntimeError(tools::Translate("The file ") + name +
+                      tools::Translate(" lies outside the project's folder and the page's folder."));
   return *path;
 }
 
 void AnswerCard(TValue* p, const std::string& path, CardOpening opening) {
   if (!opening.openError.empty())
-    RaiseRuntimeError(tools::Translate("cannot open ") + KernelPath::FromNative(path).Shown() + ": " + opening.openError);
+    RaiseRuntimeError(tools::Translate("The file ") + KernelPath::FromNative(path).Shown() +
+                      tools::Translate(" cannot be opened: ") + opening.openError);
   if (opening.stream)
     AnswerStream(p, std::move(opening.stream));
   else

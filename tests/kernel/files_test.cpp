@@ -263,7 +263,7 @@ TEST_F(FilesTest, AWriterLeavesAFileThatIsNoCardAsItWas) {
 TEST_F(FilesTest, AMissingCardIsARunTimeError) {
   Run(R"(print("before"); $r = new ResourceReader("missing.dat"); print("never");)");
   EXPECT_EQ(printed, std::vector<std::string>{"before"});
-  EXPECT_NE(Reports().find("cannot open"), std::string::npos) << Reports();
+  EXPECT_NE(Reports().find("cannot be opened: No such file"), std::string::npos) << Reports();
   EXPECT_NE(Reports().find("missing.dat"), std::string::npos) << Reports();
 }
 
@@ -275,7 +275,7 @@ TEST_F(FilesTest, CardsOutsideTheGameAreRefusedAndNothingIsWritten) {
     NewKernel();
     Run("print(\"before\"); $w = new ResourceWriter(\"" + name + "\"); $w.writeInt(1); $w.close(); print(\"never\");");
     EXPECT_EQ(printed, std::vector<std::string>{"before"}) << name;
-    EXPECT_NE(Reports().find("outside the game"), std::string::npos) << name << ": " << Reports();
+    EXPECT_NE(Reports().find("lies outside the project's folder and the page's folder."), std::string::npos) << name << ": " << Reports();
     NewKernel();
     Run("print(\"before\"); $r = new ResourceReader(\"" + name + "\"); print($r.readInt());");
     EXPECT_EQ(printed, std::vector<std::string>{"before"}) << name;

@@ -14,6 +14,8 @@
 #include <string>
 
 #include "resources/memory_card.h"
+#include "platform/active_context.h"
+#include "tools/report/report_context.h"
 #include "tools/report/system_log.h"
 
 namespace {
@@ -26,7 +28,10 @@ std::string Content(const std::string& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // The log's lines go nowhere: only the reporting layer is needed.
   static bool quiet = [] {
+    static vorda::tools::ReportContext report;
+    vorda::ActiveContext<vorda::tools::ReportContext>::Swap(&report);
     vorda::tools::SetLogSink({[](std::string_view) {}, [](std::string_view) {}, [](std::string_view) {}});
     return true;
   }();

@@ -7,6 +7,7 @@
 #include "screen/main_screen.h"
 #include "screen/screen_natives.h"
 #include "sound/sound_natives.h"
+#include "resources/file_natives.h"
 #include "resources/resource_natives.h"
 #include "resources/resource_tree.h"
 #include "kernel/system_natives.h"
@@ -38,19 +39,20 @@ void RegisterAllNatives() {
   using namespace stand_ins;
   // The core classes and the window's, in start-up's first round.
   for (const NativeGroup* group :
-       {&ArrayNatives(), &ObjectNatives(), &ResourceObjectNatives(), &ScreenObjectNatives(), &StringNatives(),
+       {&ArrayNatives(), &ObjectNatives(), &ResourceObjectNatives(), &FileObjectNatives(), &ScreenObjectNatives(), &StringNatives(),
         &ProcessNatives(), &vorda::SpriteNatives(), &CharNatives(), &PageNatives(), &ProjectManagerNatives(),
         &vorda::WindowNatives()})
     Bind(*group);
   // The further groups, in their order.
   for (const NativeGroup* group :
-       {&CmmlNatives(), &CustomResourceNatives(), &BuiltInResourceNatives(), &ResourceStreamNatives()})
+       {&CmmlNatives(), &CustomResourceNatives(), &BuiltInResourceNatives(), &ResourceReaderNatives(),
+        &ResourceWriterNatives()})
     Bind(*group);
   for (const NativeGroup* group : {&SoundEffectNatives(), &BgmNatives(), &MediaPlayerNatives()}) BindRequired(*group);
   for (const NativeGroup* group :
        {&vorda::JoyStickNatives(), &PanelNatives(), &AbstractHashtableNatives(), &HashtableNatives(),
         &LightHashtableNatives(), &vorda::InputBoxNatives(), &vorda::SelectBoxNatives(), &vorda::TextEditorNatives(), &RankingNatives(),
-        &SystemNatives(), &FileStreamNatives(), &vorda::MouseManagerNatives()})
+        &SystemNatives(), &FileReaderNatives(), &FileWriterNatives(), &vorda::MouseManagerNatives()})
     Bind(*group);
   Bind(GameTestNatives());
   // There is no root process yet: the page generation comes last.

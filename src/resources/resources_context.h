@@ -1,12 +1,13 @@
 // The resource layer's part of a kernel: its folders, the settings read at
 // start, the tags it knows how to make, the file being loaded and the
-// current page, where class files are cached, the regular expressions
+// current page, the streams scripts hold open, where class files are cached, the regular expressions
 // scripts match with, and the project manager. The compiled regular
 // expressions stay shared by the process (a cache of texts that never
 // change meaning).
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "resources/project_manager.h"
 #include "resources/regexp.h"
 #include "resources/resource_factory.h"
+#include "runtime/native_object.h"
 
 namespace vorda {
 
@@ -39,6 +41,10 @@ struct ResourcesContext {
   TBRegExp sharedRegExp;      // the one the scripts' matching natives use
   TBRegExp2 sharedPathRegExp;
   TPrjManager projects;
+  // The file and memory-card streams scripts opened and have not closed, by
+  // handle; the ones left open when the kernel ends are freed with it (a
+  // writer then keeps the file it would have replaced).
+  std::map<Handle, std::unique_ptr<NativeObject>> openStreams;
 };
 
 inline ResourcesContext& Resources() { return ActiveContext<ResourcesContext>::Get(); }

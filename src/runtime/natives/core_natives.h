@@ -58,10 +58,7 @@ VORDA_NATIVE(Floor);
 VORDA_NATIVE(Sqrt);
 VORDA_NATIVE(ValueOf);
 
-// ---- stand-ins for subsystems not built yet (stand_ins_natives.cpp) ----
-VORDA_NATIVE(FileExists);
-VORDA_NATIVE(MoveFile);
-VORDA_NATIVE(DeleteFile);
+// ---- the screen refresh hook (refresh_native.cpp) ----
 VORDA_NATIVE(Refresh);
 
 // ---- Array (array_natives.cpp); argument 1 is the element list ----

@@ -3,10 +3,12 @@
 #include "kernel/game_test.h"
 
 #include "kernel/page_natives.h"
+#include "kernel/ranking_natives.h"
 #include "kernel/stand_in_natives.h"
 #include "screen/main_screen.h"
 #include "screen/screen_natives.h"
 #include "sound/sound_natives.h"
+#include "resources/cmml_natives.h"
 #include "resources/resource_natives.h"
 #include "resources/resource_tree.h"
 #include "kernel/system_natives.h"
@@ -44,12 +46,12 @@ void RegisterAllNatives() {
     Bind(*group);
   // The further groups, in their order.
   for (const NativeGroup* group :
-       {&CmmlNatives(), &CustomResourceNatives(), &BuiltInResourceNatives(), &ResourceStreamNatives()})
+       {&vorda::CmmlNatives(), &CustomResourceNatives(), &BuiltInResourceNatives(), &ResourceStreamNatives()})
     Bind(*group);
   for (const NativeGroup* group : {&SoundEffectNatives(), &BgmNatives(), &MediaPlayerNatives()}) BindRequired(*group);
   for (const NativeGroup* group :
        {&vorda::JoyStickNatives(), &PanelNatives(), &AbstractHashtableNatives(), &HashtableNatives(),
-        &LightHashtableNatives(), &vorda::InputBoxNatives(), &vorda::SelectBoxNatives(), &vorda::TextEditorNatives(), &RankingNatives(),
+        &LightHashtableNatives(), &vorda::InputBoxNatives(), &vorda::SelectBoxNatives(), &vorda::TextEditorNatives(), &vorda::RankingNatives(),
         &SystemNatives(), &FileStreamNatives(), &vorda::MouseManagerNatives()})
     Bind(*group);
   Bind(GameTestNatives());

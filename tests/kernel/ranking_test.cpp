@@ -11,6 +11,7 @@
 #include "kernel/kernel.h"
 #include "kernel/kernel_fixture.h"
 #include "platform/clock.h"
+#include "resources/settings.h"
 
 namespace vorda {
 namespace {
@@ -115,28 +116,62 @@ TEST_F(RankingTest, SixOpeningsAMinute) {
   EXPECT_FALSE(ranking.OpenBrowser("http://example.com", 0));
 }
 
-// The natives in a page: the key word is the game's, the opened text is
-// the page's two parameters, and headless runs with a recording opener.
-TEST_F(KernelTest, RankingNativesOpenThePagesQuery) {
+// A page of one character whose story is `body`, with further tags, played
+// for two frames with a recording opener.
+class RankingPageTest : public KernelTest {
+ protected:
+  void Play(const std::string& body, std::vector<std::string> tags = {}) {
+    kernel->ranking.SetOpener(std::make_unique<RecordingOpener>(opened));
+    tags.push_back("<generator className=\"Sender\" name=\"$sender\"/>");
+    WritePage("a.cmml", {"Sender=extends classes.game.Char;\nfunction main() {\n" + body + "}\n"}, tags);
+    WriteProject({"$page_a=a.cmml"}, {});
+    ASSERT_TRUE(Start());
+    Frames(2);
+  }
+
   std::vector<std::string> opened;
-  kernel->ranking.SetOpener(std::make_unique<RecordingOpener>(opened));
-  WritePage("a.cmml",
-            {"Sender=extends classes.game.Char;\nfunction main() {\n"
-             "  var r; r = new Ranking();\n"
-             "  r.setParam(\"name\", \"bob\").setParam(\"gone\", \"x\").setParam(\"score\", 120).setParam(\"gone\", \"\");\n"
-             "  r.openBrowser(\"file:///tmp/x\");\n"
-             "  r.openBrowser(\"http://example.com/rank\");\n"
-             "  r.clearParam().openBrowser(\"http://example.com/rank\");\n"
-             "}\n"},
-            {"<generator className=\"Sender\" name=\"$sender\"/>"});
-  WriteProject({"$page_a=a.cmml"}, {});
-  ASSERT_TRUE(Start());
-  Frames(2);
+};
+
+// The natives in a page: the key word is the game's, the opened text is
+// the page's two parameters.
+TEST_F(RankingPageTest, TheNativesOpenThePagesQuery) {
+  Play("  var r; r = new Ranking();\n"
+       "  r.setParam(\"name\", \"bob\").setParam(\"gone\", \"x\").setParam(\"score\", 120).setParam(\"gone\", \"\");\n"
+       "  r.openBrowser(\"file:///tmp/x\");\n"
+       "  r.openBrowser(\"http://example.com/rank\");\n"
+       "  r.clearParam().openBrowser(\"http://example.com/rank\");\n");
   const uint16_t check = RankingCheck({"name=bob", "score=120"}, CurrentRankingKeyWord());
   EXPECT_EQ(opened, (std::vector<std::string>{"http://example.com/rank?name=bob&score=120&ID=" + std::to_string(check),
                                               "http://example.com/rank?ID=0"}));
   ASSERT_EQ(reported.size(), 1u);
   EXPECT_NE(reported.front().find("http://"), std::string::npos);
+}
+
+// A page may hold the ranking as a tag: its object is a Ranking the page's
+// scripts reach through the resource. A tag of an older page's net ranking
+// (with "browserURL") makes no object, after a message.
+TEST_F(RankingPageTest, ARankingTagInAPageIsARanking) {
+  Play("  var r; r = getResource(\"usr.gen.rank\");\n"
+       "  print(r.getName() + \" \" + (r is Ranking) + \" \" + (getResource(\"usr.gen.old\") is Ranking));\n"
+       "  r.openBrowser(\"http://example.com/rank\");\n",
+       {"<Ranking name=\"rank\"/>", "<Ranking name=\"old\" browserURL=\"http://old.example.com\"/>"});
+  EXPECT_EQ(printed, (std::vector<std::string>{"rank 1 0"}));
+  EXPECT_EQ(opened, (std::vector<std::string>{"http://example.com/rank?ID=0"}));
+  ASSERT_EQ(reported.size(), 1u) << reported.back();
+  EXPECT_NE(reported.front().find("older version"), std::string::npos) << reported.front();
+}
+
+// The key is a setting; a value that is no 32-bit number keeps the default.
+TEST_F(KernelTest, TheRankingKeyIsASetting) {
+  ASSERT_TRUE(Start());
+  const uint32_t byDefault = CurrentRankingKeyWord();
+  SetSetting("rankingKey", "0x1");
+  EXPECT_EQ(CurrentRankingKeyWord() ^ byDefault, kDefaultRankingKey ^ 1u);
+  SetSetting("rankingKey", "7");
+  EXPECT_EQ(CurrentRankingKeyWord() ^ byDefault, kDefaultRankingKey ^ 7u);
+  SetSetting("rankingKey", "0x1FFFFFFFF");
+  EXPECT_EQ(CurrentRankingKeyWord(), byDefault);
+  EXPECT_EQ(reported.size(), 1u);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "kernel/pages.h"
+#include "kernel/ranking.h"
 #include "kernel/startup.h"
 #include "kernel/wiring.h"
 #include "platform/active_context.h"
@@ -52,6 +53,7 @@ class Kernel {
   GameTestRun* gameTest = nullptr;         // the test `vorda test` runs in this kernel (kernel/game_test.h)
   bool designStepRunning = false;          // a step of the design view is under way (kernel/design_step.h)
   KernelHost host;                         // the kernel as the layers below see it (kernel/wiring.h)
+  RankingState ranking;                    // the ranking's parameters and rate (kernel/ranking.h)
 
  private:
   struct Contexts;

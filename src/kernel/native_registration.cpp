@@ -3,10 +3,12 @@
 #include "kernel/game_test.h"
 
 #include "kernel/page_natives.h"
+#include "kernel/ranking_natives.h"
 #include "kernel/stand_in_natives.h"
 #include "screen/main_screen.h"
 #include "screen/screen_natives.h"
 #include "sound/sound_natives.h"
+#include "resources/cmml_natives.h"
 #include "resources/file_natives.h"
 #include "resources/resource_natives.h"
 #include "resources/resource_tree.h"
@@ -45,13 +47,13 @@ void RegisterAllNatives() {
     Bind(*group);
   // The further groups, in their order.
   for (const NativeGroup* group :
-       {&CmmlNatives(), &CustomResourceNatives(), &BuiltInResourceNatives(), &ResourceReaderNatives(),
+       {&vorda::CmmlNatives(), &CustomResourceNatives(), &BuiltInResourceNatives(), &ResourceReaderNatives(),
         &ResourceWriterNatives()})
     Bind(*group);
   for (const NativeGroup* group : {&SoundEffectNatives(), &BgmNatives(), &MediaPlayerNatives()}) BindRequired(*group);
   for (const NativeGroup* group :
        {&vorda::JoyStickNatives(), &PanelNatives(), &AbstractHashtableNatives(), &HashtableNatives(),
-        &LightHashtableNatives(), &vorda::InputBoxNatives(), &vorda::SelectBoxNatives(), &vorda::TextEditorNatives(), &RankingNatives(),
+        &LightHashtableNatives(), &vorda::InputBoxNatives(), &vorda::SelectBoxNatives(), &vorda::TextEditorNatives(), &vorda::RankingNatives(),
         &SystemNatives(), &FileReaderNatives(), &FileWriterNatives(), &vorda::MouseManagerNatives()})
     Bind(*group);
   Bind(GameTestNatives());

@@ -9,8 +9,6 @@
 
 namespace vorda::stand_ins {
 
-const NativeGroup& CmmlNatives();          // "classes.lang.CMML"
 const NativeGroup& PanelNatives();         // "Panel"
-const NativeGroup& RankingNatives();       // "Ranking"
 
 }  // namespace vorda::stand_ins

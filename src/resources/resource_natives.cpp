@@ -1,14 +1,21 @@
 #include "resources/resource_natives.h"
 
+#include "resources/cmml_natives.h"
 #include "resources/custom_resource.h"
 #include "resources/generator.h"
 #include "resources/page_files.h"
 #include "resources/project_manager.h"
+#include "resources/paths.h"
+#include "resources/resource_factory.h"
 #include "resources/resource_list.h"
+#include "resources/resource_tree.h"
 #include "runtime/element_list.h"
 #include "runtime/globals.h"
 #include "runtime/native_interface.h"
+#include "runtime/objects.h"
 #include "runtime/runtime_error.h"
+#include "tools/report/messages.h"
+#include "tools/report/system_log.h"
 
 namespace vorda {
 namespace {
@@ -101,8 +108,111 @@ void GetCustomRes(TValue* p, int32_t argc, int32_t) {
     SetResultNull(p);
 }
 
-// Changing the tree from scripts is not offered.
-void DoesNothing(TValue*, int32_t, int32_t) {}
+// A resource as scripts pass it: the resource as a native value, or an
+// object that holds one (a BuiltInResource's "_resource", a custom
+// resource's "_generator"); nullptr for anything else.
+TResource* ResourceArgument(const TValue& value) {
+  if (TResource* resource = ResourceOf(value)) return resource;
+  TfObject* object = ObjectOf(value);
+  if (!object) return nullptr;
+  for (const char* field : {"_resource", "_generator"})
+    if (TValue* slot = MemberSlot(object, field))
+      if (TResource* resource = ResourceOf(*slot)) return resource;
+  return nullptr;
+}
+
+// (list, item): a new child of the list made from a CMML node (or a CMML
+// object) or from tag text, with the current base directory; answers it as
+// a native value, or null when the list is no list or the item makes no
+// resource. The child is not initialised: "_n_onInit" does that.
+void AddSubRes(TValue* p, int32_t argc, int32_t) {
+  if (argc < 2) return;
+  auto* list = dynamic_cast<TResourceList*>(ResourceArgument(Arg(p, 1)));
+  TResource* child = nullptr;
+  if (list) {
+    const TValue& item = Arg(p, 2);
+    TSGML* node = CmmlNodeOf(item);
+    if (!node)
+      if (TfObject* object = ObjectOf(item))
+        if (TValue* slot = MemberSlot(object, "_node")) node = CmmlNodeOf(*slot);
+    try {
+      if (node)
+        child = MakeResource(*node, BaseDirectory());
+      else if (const std::string* text = StringObjectText(item))
+        child = ParseTagText(*text);
+    } catch (const EInOutError&) {
+      child = nullptr;  // the missing file was reported
+    }
+  }
+  if (child) {
+    list->Add(child);
+    SetNative(*p, child);
+  } else {
+    SetResultNull(p);
+  }
+}
+
+// Refuses (a run-time error) to free a class that still has objects, also
+// one deep in a list: freeing it would leave them without their class.
+class RemovableCheck final : public TResourceIterator {
+ public:
+  void Visit(TResource* resource) override { resource->CheckRemovable(); }
+};
+
+// (list, child): frees a child of the list, the child given as a resource
+// or by name; answers 1 when one was freed, 0 when the list has no such
+// child.
+void DelSubRes(TValue* p, int32_t argc, int32_t) {
+  if (argc < 2) return;
+  auto* list = dynamic_cast<TResourceList*>(ResourceArgument(Arg(p, 1)));
+  TResource* child = nullptr;
+  if (list) {
+    if (const std::string* name = StringObjectText(Arg(p, 2)))
+      child = list->Find(*name);
+    else
+      child = ResourceArgument(Arg(p, 2));
+  }
+  if (!child || child->parent != list) {
+    SetInt(*p, 0);
+    return;
+  }
+  RemovableCheck check;
+  child->ForEach(check);
+  list->Remove(child);
+  SetInt(*p, 1);
+}
+
+// (resource): initialises the resource and everything below it (classes
+// compile, custom resources answer "onInit") as loading a page does;
+// answers 1 when done, 0 when it failed (after the report).
+void OnInit(TValue* p, int32_t argc, int32_t) {
+  if (argc < 1) return;
+  TResource* resource = ResourceArgument(Arg(p, 1));
+  bool done = false;
+  if (resource) {
+    try {
+      done = resource->Initialize();
+    } catch (const ERuntimeError& error) {
+      tools::ReportError(error.what(), nullptr, false);
+    }
+  }
+  SetInt(*p, done ? 1 : 0);
+}
+
+// (list): writes a resource list read from a file of its own back into that
+// file (the new text is written beside it and renamed over it); answers 1
+// when written. The kernel's own tree and a list without a file are not
+// saved.
+void Save(TValue* p, int32_t argc, int32_t) {
+  if (argc < 1) return;
+  auto* list = dynamic_cast<TResourceList*>(ResourceArgument(Arg(p, 1)));
+  bool saved = false;
+  if (list && list != RootResource())
+    saved = SaveResource(*list);
+  else if (TResource* other = ResourceArgument(Arg(p, 1)))
+    tools::ReportError(FullName(other) + tools::Translate(" Cannot be saved."), nullptr, false);
+  SetInt(*p, saved ? 1 : 0);
+}
 
 constexpr NativeEntry kObject[] = {{"getPageHashCode", GetPageHashCode}, {"_n_setGenAttr", SetGenAttr}};
 constexpr NativeEntry kChar[] = {{"_changeAttr", ChangeAttr}};
@@ -111,8 +221,8 @@ constexpr NativeEntry kProjectManager[] = {
 constexpr NativeEntry kCustomResource[] = {
     {"_n_getName", GetName}, {"_n_getURL", GetURL}, {"_n_getFullPath", GetFullPath}};
 constexpr NativeEntry kBuiltInResource[] = {
-    {"_n_getSubRes", GetSubRes},   {"_n_getCustomRes", GetCustomRes}, {"_n_addSubRes", DoesNothing},
-    {"_n_delSubRes", DoesNothing}, {"_n_onInit", DoesNothing},        {"_n_save", DoesNothing},
+    {"_n_getSubRes", GetSubRes}, {"_n_getCustomRes", GetCustomRes}, {"_n_addSubRes", AddSubRes},
+    {"_n_delSubRes", DelSubRes}, {"_n_onInit", OnInit},             {"_n_save", Save},
 };
 
 constexpr NativeGroup kObjectGroup{"classes.lang.Object", kObject};

@@ -14,6 +14,6 @@ const NativeGroup& ResourceObjectNatives();   // "classes.lang.Object": getPageH
 const NativeGroup& CharNatives();             // "classes.game.Char": _changeAttr
 const NativeGroup& ProjectManagerNatives();   // "ProjectManager": _n_onSet, _n_onGet, _n_currentPageName
 const NativeGroup& CustomResourceNatives();   // "classes.customres.CustomResource": _n_getName, _n_getURL, _n_getFullPath
-const NativeGroup& BuiltInResourceNatives();  // "BuiltInResource": _n_getSubRes, _n_getCustomRes and four that do nothing
+const NativeGroup& BuiltInResourceNatives();  // "BuiltInResource": _n_getSubRes, _n_getCustomRes, _n_addSubRes, _n_delSubRes, _n_onInit, _n_save
 
 }  // namespace vorda

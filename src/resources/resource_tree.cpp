@@ -175,15 +175,23 @@ bool SaveResource(std::string_view dottedName) {
     tools::ReportError(std::string(dottedName) + tools::Translate(" Cannot be saved."), nullptr, true);
     return false;
   }
+  return SaveResource(*resource);
+}
+
+bool SaveResource(TResource& resource) {
+  if (resource.sourcePath.empty()) {
+    tools::ReportError(FullName(&resource) + tools::Translate(" Cannot be saved."), nullptr, true);
+    return false;
+  }
   std::vector<std::string> lines;
-  resource->WriteTags(lines, "");
+  resource.WriteTags(lines, "");
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
   // A file read in UTF-8 is written in UTF-8 again.
-  text = platform::FromKernelText(text, resource->sourceFormat);
+  text = platform::FromKernelText(text, resource.sourceFormat);
   // A write that fails half-way must not cost the user the file saved before.
   std::string failure;
-  if (ReplaceFileContent(resource->sourcePath, text, &failure)) return true;
+  if (ReplaceFileContent(resource.sourcePath, text, &failure)) return true;
   tools::ReportError(failure, nullptr, true);
   return false;
 }

@@ -51,5 +51,7 @@ void DetachResource(std::string_view dottedName);
 // once the new text was written whole: a failed write is reported and leaves
 // the previous file as it was. Answers whether written.
 bool SaveResource(std::string_view dottedName);
+// The same for a resource in hand (its full name in the message).
+bool SaveResource(TResource& resource);
 
 }  // namespace vorda

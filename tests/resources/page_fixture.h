@@ -45,7 +45,10 @@ class PageTest : public ScriptTest {
                  " native _n_getSubRes; native _n_getCustomRes; native _n_addSubRes; native _n_delSubRes;"
                  " native _n_onInit; native _n_save;"
                  " function subResources() { return _n_getSubRes(_resource); }"
-                 " function customObject() { return _n_getCustomRes(_resource); }"),
+                 " function customObject() { return _n_getCustomRes(_resource); }"
+                 " function addTo(r, item) { return _n_addSubRes(r, item); }"
+                 " function deleteFrom(r, child) { return _n_delSubRes(r, child); }"
+                 " function initialize(r) { return _n_onInit(r); } function saveOf(r) { return _n_save(r); }"),
          BuiltInResourceNatives());
     Bind(Compile("classes.game.Char", "extends Object; native _changeAttr;"), CharNatives());
     Bind(Compile("classes.customres.CustomResource",

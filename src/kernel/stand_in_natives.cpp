@@ -5,7 +5,6 @@ namespace {
 
 constexpr NativeGroup kCmml{"classes.lang.CMML", {}};
 constexpr NativeGroup kResourceStream{"ResourceReader", {}};
-constexpr NativeGroup kPanel{"Panel", {}};
 constexpr NativeGroup kRanking{"Ranking", {}};
 constexpr NativeGroup kFileStream{"FileReader", {}};
 
@@ -13,7 +12,6 @@ constexpr NativeGroup kFileStream{"FileReader", {}};
 
 const NativeGroup& CmmlNatives() { return kCmml; }
 const NativeGroup& ResourceStreamNatives() { return kResourceStream; }
-const NativeGroup& PanelNatives() { return kPanel; }
 const NativeGroup& RankingNatives() { return kRanking; }
 const NativeGroup& FileStreamNatives() { return kFileStream; }
 

@@ -11,7 +11,6 @@ namespace vorda::stand_ins {
 
 const NativeGroup& CmmlNatives();          // "classes.lang.CMML"
 const NativeGroup& ResourceStreamNatives();  // "ResourceReader", "ResourceWriter"
-const NativeGroup& PanelNatives();         // "Panel"
 const NativeGroup& RankingNatives();       // "Ranking"
 const NativeGroup& FileStreamNatives();    // "FileReader", "FileWriter"
 

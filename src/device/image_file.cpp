@@ -223,20 +223,15 @@ std::optional<Image> LoadImageFile(const std::string& nativePath, std::string* e
   return image;
 }
 
-bool SaveImageFile(const Image& image, const std::string& nativePath, std::string* error) {
-  const size_t dot = nativePath.find_last_of("./");
-  const std::string extension =
-      dot != std::string::npos && nativePath[dot] == '.' ? platform::LowerAscii(nativePath.substr(dot + 1)) : "";
-  if (extension != "png" && extension != "bmp") {
-    SetError(error, nativePath + ": not a .png or .bmp file name");
-    return false;
-  }
+namespace {
+
+bool Save(const Image& image, const std::string& nativePath, bool png, std::string* error) {
   if (image.width <= 0 || image.height <= 0 ||
       image.pixels.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height)) {
     SetError(error, nativePath + ": the image has no pixels");
     return false;
   }
-  if (extension == "png" && !ImageLibraryReady()) {
+  if (png && !ImageLibraryReady()) {
     SetError(error, std::string("cannot start the image library: ") + IMG_GetError());
     return false;
   }
@@ -248,11 +243,27 @@ bool SaveImageFile(const Image& image, const std::string& nativePath, std::strin
     return false;
   }
   const std::string path = platform::ResolvePathIgnoringCase(nativePath);
-  const bool written =
-      extension == "png" ? IMG_SavePNG(surface, path.c_str()) == 0 : SDL_SaveBMP(surface, path.c_str()) == 0;
+  const bool written = png ? IMG_SavePNG(surface, path.c_str()) == 0 : SDL_SaveBMP(surface, path.c_str()) == 0;
   if (!written) SetError(error, nativePath + ": " + SDL_GetError());
   SDL_FreeSurface(surface);
   return written;
+}
+
+}  // namespace
+
+bool SaveImageFile(const Image& image, const std::string& nativePath, std::string* error) {
+  const size_t dot = nativePath.find_last_of("./");
+  const std::string extension =
+      dot != std::string::npos && nativePath[dot] == '.' ? platform::LowerAscii(nativePath.substr(dot + 1)) : "";
+  if (extension != "png" && extension != "bmp") {
+    SetError(error, nativePath + ": not a .png or .bmp file name");
+    return false;
+  }
+  return Save(image, nativePath, extension == "png", error);
+}
+
+bool SaveBmpFile(const Image& image, const std::string& nativePath, std::string* error) {
+  return Save(image, nativePath, false, error);
 }
 
 }  // namespace vorda::device

@@ -25,5 +25,7 @@ std::optional<Image> LoadImageBytes(const void* data, size_t size, std::string* 
 // Writes a PNG or BMP (chosen by the file name's extension); answers
 // whether written.
 bool SaveImageFile(const Image& image, const std::string& nativePath, std::string* error = nullptr);
+// Writes a BMP whatever the file name says; answers whether written.
+bool SaveBmpFile(const Image& image, const std::string& nativePath, std::string* error = nullptr);
 
 }  // namespace vorda::device

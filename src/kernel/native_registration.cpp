@@ -4,7 +4,6 @@
 
 #include "kernel/page_natives.h"
 #include "kernel/ranking_natives.h"
-#include "kernel/stand_in_natives.h"
 #include "screen/main_screen.h"
 #include "screen/screen_natives.h"
 #include "sound/sound_natives.h"
@@ -38,7 +37,6 @@ void BindRequired(const NativeGroup& group) {
 }  // namespace
 
 void RegisterAllNatives() {
-  using namespace stand_ins;
   // The core classes and the window's, in start-up's first round.
   for (const NativeGroup* group :
        {&ArrayNatives(), &ObjectNatives(), &ResourceObjectNatives(), &FileObjectNatives(), &ScreenObjectNatives(), &StringNatives(),

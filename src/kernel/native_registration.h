@@ -1,8 +1,5 @@
 // Binding the built-in routines to the `native` methods that the kernel
-// classes declare, group by group in start-up's order. Groups of subsystems
-// that are not built yet are listed too, as named stand-ins (in
-// stand_in_natives.cpp), so that the order is complete and each subsystem
-// only fills its group in.
+// classes declare, group by group in start-up's order.
 #pragma once
 
 namespace vorda {

@@ -57,7 +57,15 @@ bool LiesWithin(const std::string& path, const std::string& folder) {
   std::error_code ec;
   fs::path realFolder = fs::weakly_canonical(ToNativePath(folder), ec);
   if (ec) return false;
-  fs::path realPath = fs::weakly_canonical(ToNativePath(path), ec);
+  // A link to something missing counts as a plain name for weakly_canonical,
+  // but a file written through it lands where it points: follow such links.
+  fs::path leadsTo = ToNativePath(path);
+  for (int hops = 0; fs::is_symlink(fs::symlink_status(leadsTo, ec)) && !fs::exists(leadsTo, ec); ++hops) {
+    fs::path target = fs::read_symlink(leadsTo, ec);
+    if (ec || hops == 40) return false;
+    leadsTo = target.is_absolute() ? target : leadsTo.parent_path() / target;
+  }
+  fs::path realPath = fs::weakly_canonical(leadsTo, ec);
   if (ec) return false;
   auto [folderEnd, pathAt] = std::mismatch(realFolder.begin(), realFolder.end(), realPath.begin(), realPath.end());
   return folderEnd == realFolder.end();

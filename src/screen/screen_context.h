@@ -1,8 +1,8 @@
 // The screen layer's part of a kernel: the keys and joysticks as the
 // scripts read them, the sprites' drawing state and where they draw, the
 // pattern list and cache, what the input natives ask of the layers above,
-// the main screen the kernel shows, the dialogs scripts open and the
-// loading window.
+// the main screen the kernel shows, the dialogs scripts open, the
+// loading window and the panels scripts draw into.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +13,7 @@
 #include "screen/joystick_state.h"
 #include "screen/key_state.h"
 #include "screen/loading_window.h"
+#include "screen/panel.h"
 #include "screen/pattern_cache.h"
 #include "screen/pattern_list.h"
 #include "screen/sprite_drawing_state.h"
@@ -35,6 +36,7 @@ struct ScreenContext {
   MainScreen* mainScreen = nullptr;
   Dialogs dialogs;
   LoadingWindow loading;
+  PanelStore panels;
 };
 
 inline ScreenContext& Screen() { return ActiveContext<ScreenContext>::Get(); }

@@ -1,6 +1,6 @@
 // The natives of the screen: drawing ("classes.scr.Sprite"), the root
 // class's screen and key natives, joysticks ("JoyStick") and the mouse
-// ("MouseManager"), and the dialogs scripts open and poll ("InputBox",
+// ("MouseManager"), off-screen panels ("Panel"), and the dialogs scripts open and poll ("InputBox",
 // "SelectBox", "classes.util.TextEditor"). Start-up binds each group to
 // the class it names.
 #pragma once
@@ -16,6 +16,11 @@ namespace vorda {
 const NativeGroup& SpriteNatives();
 // "classes.lang.Object": getkey, setAdjust, pset, setMapPat.
 const NativeGroup& ScreenObjectNatives();
+// "Panel": _n_init, _n_free, _n_resize, _n_regetWidth, _n_regetHeight,
+// _n_setTransparentColor, _n_drawSprite, _n_drawDxSprite, _n_drawLine,
+// _n_fillRect, _n_fillPolygon, _n_drawText, _n_getPixel, _n_copyRect,
+// _n_draw, _n_save, _n_load.
+const NativeGroup& PanelNatives();
 // "JoyStick": _n_getX, _n_getY, _n_left, _n_right, _n_up, _n_down,
 // _n_getButtons.
 const NativeGroup& JoyStickNatives();

@@ -1,11 +1,11 @@
 // The root class's natives that belong to the screen: polling keys
-// ("getkey") and the adjust offset of recorded sprites ("setAdjust"), and
-// two kept only so that old scripts that call them still run ("pset",
-// "setMapPat").
+// ("getkey"), the adjust offset of recorded sprites ("setAdjust"), and the
+// map surface ("setMapPat", "pset": map_surface.h).
 #include "device/input_source.h"
 #include "runtime/native_interface.h"
 #include "screen/input_hooks.h"
 #include "screen/key_state.h"
+#include "screen/map_surface.h"
 #include "screen/screen_natives.h"
 #include "screen/sprite_drawing_state.h"
 
@@ -35,15 +35,11 @@ void SetAdjust(TValue* p, int32_t argc, int32_t) {
   DrawingState().adjust = {AsInt(Arg(p, 1)), AsInt(Arg(p, 2))};
 }
 
-// Without effect, whatever the arguments ("setMapPat" wants five, and with
-// fewer also answers its receiver).
-void NoEffect(TValue*, int32_t, int32_t) {}
-
 constexpr NativeEntry kObject[] = {
     {"getkey", GetKey},
     {"setAdjust", SetAdjust},
-    {"pset", NoEffect},
-    {"setMapPat", NoEffect},
+    {"pset", PSet},
+    {"setMapPat", SetMapPat},
 };
 constexpr NativeGroup kObjectGroup{"classes.lang.Object", kObject};
 

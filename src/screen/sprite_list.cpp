@@ -40,7 +40,10 @@ bool CentresOverlap(Rect a, Rect b) {
 }
 
 void TSpriteList::Clear() {
-  for (auto sprite = sprites_.rbegin(); sprite != sprites_.rend(); ++sprite) (*sprite)->ReleaseOwner();
+  for (auto sprite = sprites_.rbegin(); sprite != sprites_.rend(); ++sprite) {
+    (*sprite)->ReleaseOwner();
+    (*sprite)->ReleaseHeld();
+  }
   sprites_.clear();
   inUse_.fill(0);
 }

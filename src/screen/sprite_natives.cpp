@@ -171,10 +171,10 @@ void DrawDxSprite(TValue* p, int32_t argc, int32_t) {
 
 // drawMapSprite(scrollX, scrollY, viewWidth, viewHeight, z = 10): the map
 // surface at (0, 0), with no owner and no adjust offset; nothing without a
-// map surface.
+// map surface (see "setMapPat").
 void DrawMapSprite(TValue* p, int32_t argc, int32_t) {
   TSpriteList* list = Recording();
-  const Surface* map = Targets().map;
+  std::shared_ptr<const Surface> map = Targets().map.lock();
   if (argc < 4 || !list || !map) return;
   auto& sprite = list->Add<TMapSprite>(TValue{});
   sprite.x = 0;
@@ -195,7 +195,7 @@ void DrawMapSprite(TValue* p, int32_t argc, int32_t) {
 // drawChip(x, y, pattern): the pattern drawn at once onto the map surface,
 // its top-left corner at (x, y); nothing without a map surface.
 void DrawChip(TValue* p, int32_t argc, int32_t) {
-  Surface* map = Targets().map;
+  std::shared_ptr<Surface> map = Targets().map.lock();
   if (argc < 3 || !map) return;
   TPatRects* sheet = nullptr;
   const TPatElem* element = PatternList().Find(AsInt(Arg(p, 3)), &sheet);

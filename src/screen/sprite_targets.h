@@ -1,10 +1,13 @@
 // Where recorded sprites go, set by the main screen and the frame loop: the
 // display list the Sprite natives append to, the surface frames are drawn
 // on (what "native_textExtent" measures on), whether this frame draws (the
-// last frame of an idle call), and the map surface of "_n_drawChip" and
-// "_n_drawMapSprite" (none unless someone provides one: then those two do
-// nothing).
+// last frame of an idle call), and the map surface of "_n_drawChip",
+// "_n_drawMapSprite" and "pset": the pixels of the panel that "setMapPat"
+// chose, held weakly so that freeing that panel leaves no map (then those
+// natives do nothing).
 #pragma once
+
+#include <memory>
 
 namespace vorda {
 
@@ -15,7 +18,7 @@ struct SpriteTargets {
   bool drawFrame = true;
   TSpriteList* displayList = nullptr;
   Surface* target = nullptr;
-  Surface* map = nullptr;
+  std::weak_ptr<Surface> map;
 };
 
 SpriteTargets& Targets();

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ class TfSprite {
   virtual ~TfSprite() { ReleaseOwner(); }
 
   virtual void Draw(Surface& target) { (void)target; }
+  // Lets go of what the sprite holds besides its owner, when the display
+  // list empties (a pooled sprite waits for reuse).
+  virtual void ReleaseHeld() {}
   virtual Rect Bounds() const { return {}; }
 
   // Takes a count on the owner when it is an object; anything else leaves
@@ -133,8 +137,11 @@ class TMapSprite : public TfSprite {
   static constexpr SpriteKind kKind = SpriteKind::Map;
   void Draw(Surface& target) override;
   Rect Bounds() const override;
+  void ReleaseHeld() override { map.reset(); }
 
-  const Surface* map = nullptr;  // not owned; nothing is drawn without one
+  // Shared with the panel it shows, so the pixels outlive a panel freed
+  // before the list is drawn again; nothing is drawn without one.
+  std::shared_ptr<const Surface> map;
   int32_t mapWidth = 0;
   int32_t mapHeight = 0;
   int32_t scrollX = 0;

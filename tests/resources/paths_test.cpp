@@ -125,6 +125,32 @@ TEST(KernelPaths, FileSystemComponentsAreFoundIgnoringCase) {
   EXPECT_EQ(ToNativePath(kernelDir + "\\KERNEL\\New.txt"), dir.Path() + "/Kernel/New.txt");
 }
 
+// Links are followed, also those to something missing (a file written
+// through one lands where it points) and chains of them; a loop of links
+// lies nowhere.
+TEST(KernelPaths, LiesWithinFollowsLinksEvenToMissingFiles) {
+  namespace fs = std::filesystem;
+  test::TempDir dir;
+  dir.Write("box/inside.txt", "x");
+  dir.Write("out/outside.txt", "x");
+  const fs::path box = fs::path(dir.Path()) / "box";
+  fs::create_symlink(box / "inside.txt", box / "to_inside");
+  fs::create_symlink(box / "missing.txt", box / "to_missing_inside");
+  fs::create_symlink(fs::path(dir.Path()) / "out" / "outside.txt", box / "to_outside");
+  fs::create_symlink(fs::path(dir.Path()) / "out" / "new.txt", box / "to_missing_outside");
+  fs::create_symlink("to_missing_outside", box / "chain");  // relative, to a link
+  fs::create_symlink("loop_b", box / "loop_a");
+  fs::create_symlink("loop_a", box / "loop_b");
+  const std::string folder = ToKernelPath(box.string());
+  struct Case {
+    const char* name;
+    bool within;
+  } cases[] = {{"inside.txt", true},          {"new.txt", true},         {"to_inside", true},
+               {"to_missing_inside", true},   {"to_outside", false},     {"to_missing_outside", false},
+               {"chain", false},              {"loop_a", false},         {"..\\out\\outside.txt", false}};
+  for (const Case& c : cases) EXPECT_EQ(LiesWithin(folder + "\\" + c.name, folder), c.within) << c.name;
+}
+
 TEST(KernelPaths, MakeDirsCreatesEveryMissingFolderInsideExistingOnesIgnoringCase) {
   test::TempDir dir;
   dir.Write("Usr/keep.txt", "");

@@ -51,7 +51,7 @@ void RecordFrame(TSpriteList& list) {
 TEST(DisplayListAllocations, ASteadyFrameTakesNothingFromTheHeap) {
   TSpriteList list;
   Surface screen(320, 240);
-  Targets() = {true, &list, &screen, nullptr};
+  Targets() = {true, &list, &screen, {}};
   RecordFrame(list);
   list.Draw(screen);
 

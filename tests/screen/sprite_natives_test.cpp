@@ -29,7 +29,7 @@ class SpriteNativesTest : public ScreenScriptTest {
             "function rect(x1, y1, x2, y2) { native_fillRect(x1, y1, x2, y2); }"
             "function put(x, y, pattern) { native_set(0, x, y, pattern); }");
     target.SetSize(64, 64);
-    Targets() = {true, &list, &target, nullptr};
+    Targets() = {true, &list, &target, {}};
     DrawingState() = {};
     sheet_.surface.SetSize(40, 20);
     sheet_.elements.push_back({{1, 1, 34, 11}, 0});
@@ -165,8 +165,8 @@ TEST_F(SpriteNativesTest, WithoutAMapSurfaceTheMapNativesDoNothing) {
   Run("_n_drawMapSprite(0, 0, 64, 64); _n_drawChip(0, 0, 0);");
   EXPECT_EQ(list.Count(), 0u);
 
-  Surface map(100, 80);
-  Targets().map = &map;
+  auto map = std::make_shared<Surface>(100, 80);
+  Targets().map = map;
   Run("_n_drawMapSprite(5, 6, 64, 48);");
   auto* view = Recorded<TMapSprite>(0);
   ASSERT_NE(view, nullptr);
@@ -203,8 +203,8 @@ TEST_F(SpriteNativesTest, TheListHoldsItsOwnersAliveUntilEmptied) {
 }
 
 TEST_F(SpriteNativesTest, ExtremeNumbersDrawAndHitWithoutHarm) {
-  Surface map(32, 32);
-  Targets().map = &map;
+  auto map = std::make_shared<Surface>(32, 32);
+  Targets().map = map;
   Run("$min = -2147483647 - 1; $max = 2147483647; $huge = 1000000000.0 * 1000000000.0 * 1000000000.0;"
       "setAdjust($min, $max);"
       "native_set(0, $max, $min, 0);"

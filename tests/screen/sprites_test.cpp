@@ -152,14 +152,14 @@ TEST(MapSprite, TheViewWrapsAroundTheMap) {
                {320, 40, 10, 35, 100, 20},   // wrapping down only
                {320, 40, 0, 0, 100, 20}};    // one piece
   for (const Case& c : cases) {
-    Surface map(c.mapWidth, c.mapHeight);
+    auto map = std::make_shared<Surface>(c.mapWidth, c.mapHeight);
     for (int32_t y = 0; y < c.mapHeight; ++y)
-      for (int32_t x = 0; x < c.mapWidth; ++x) map.Pixels()[y * c.mapWidth + x] = 1 + x + 1000 * y;
-    map.SetTransparentColor(0);
+      for (int32_t x = 0; x < c.mapWidth; ++x) map->Pixels()[y * c.mapWidth + x] = 1 + x + 1000 * y;
+    map->SetTransparentColor(0);
     TMapSprite sprite;
     sprite.x = 3;
     sprite.y = 2;
-    sprite.map = &map;
+    sprite.map = map;
     sprite.mapWidth = c.mapWidth;
     sprite.mapHeight = c.mapHeight;
     sprite.scrollX = c.scrollX;

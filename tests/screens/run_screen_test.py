@@ -5,7 +5,8 @@ difference the picture and an image of the differing pixels are kept beside
 the build's test output.
 
 Usage: run_screen_test.py VORDA COMPARE REPOSITORY NAME PAGE FRAMES OUT_DIR [PLAY_OPTION...]
-(the play options, such as --design, go to vorda play as they are)"""
+(the play options, such as --design, go to vorda play as they are; vorda
+runs in the repository, so an option's file is named from there)"""
 import pathlib
 import subprocess
 import sys
@@ -19,7 +20,7 @@ def main() -> int:
     shot = out / f"{name}.png"
     result = subprocess.run([vorda, "play", "--headless", "--frames", frames, "--screenshot", str(shot),
                              "--kernel", repo, *options, str(pathlib.Path(repo) / page)],
-                            capture_output=True, timeout=300)
+                            capture_output=True, timeout=300, cwd=repo)
     if result.returncode != 0 or not shot.exists():
         print("vorda play failed (exit %d):\n%s" % (result.returncode, result.stderr.decode(errors="replace")))
         return 1

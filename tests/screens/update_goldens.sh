@@ -6,7 +6,9 @@
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$repo/build/asan}
-vorda=$build/src/app/vorda
+vorda=$(cd "$build" && pwd)/src/app/vorda
+# Play options name their files from the repository, as the tests do.
+cd "$repo"
 grep -v '^#' "$repo/tests/screens/cases.txt" | while read -r name page frames options; do
   [ -n "$name" ] || continue
   # shellcheck disable=SC2086 # the play options are words of their own

@@ -82,7 +82,7 @@ struct Frame {
   TSpriteList list;
   Surface screen{800, 600};
   SpriteCaller caller{FindNative(SpriteNatives(), "native_set")};
-  Frame() { Targets() = {true, &list, &screen, nullptr}; }
+  Frame() { Targets() = {true, &list, &screen, {}}; }
   ~Frame() { Targets() = {}; }
 };
 

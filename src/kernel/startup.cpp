@@ -27,6 +27,7 @@
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "resources/class_sources.h"
+#include "resources/kernel_modules.h"
 #include "resources/page_files.h"
 #include "resources/paths.h"
 #include "resources/program_folder.h"
@@ -127,9 +128,14 @@ bool SystemStart() {
   // 13: the kernel's sprite sheets.
   MakeKernelPatternsReady();
   EnumerateKernelFiles();
-  // Modules: the kernel's "modules" list is loaded with the library; module
-  // libraries are not loaded by this kernel yet, and an empty or missing
-  // list needs nothing.
+  // 15: the modules in the program folder's kernel\modules, their classes
+  // and their libraries.
+  try {
+    LoadKernelModules();
+  } catch (const ERuntimeError& error) {
+    tools::ReportError(error.what(), nullptr, true);
+    return false;
+  }
   Say("Ready");
   State().millisecondsToReady =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_programStart).count();

@@ -7,6 +7,7 @@
 #include "resources/file_replacement.h"
 #include "resources/generator.h"
 #include "resources/global_value.h"
+#include "resources/module_resource.h"
 #include "resources/paths.h"
 #include "resources/resource_factory.h"
 #include "resources/resource_list.h"
@@ -51,6 +52,7 @@ void WriteFileIfMissing(const std::string& kernelPath, const std::string& conten
 
 void InstallResourceServices() {
   RegisterGeneratorTag();
+  RegisterModuleTag();
   ResourceServices& services = Services();
   services.globalFor = GlobalFor;
   services.parseTags = [](const std::string& text) { return ParseTagText(text); };

@@ -19,6 +19,8 @@ typedef struct VordaValue VordaValue;
 #endif
 
 typedef void (*VordaNativeRoutine)(VordaValue* p, int32_t argc, int32_t reserved);
+// The module interface (include/vorda_module.h) leaves these two to us.
+#define VORDA_KERNEL_VALUE_DECLARED 1
 
 #ifdef __cplusplus
 }

@@ -79,8 +79,8 @@ TEST_F(RuntimeTest, ServiceTableForModules) {
   EXPECT_EQ(services.ArgSlot(p, 2), &slots[0]);
   char buffer[16];
   std::memset(buffer, 'x', sizeof buffer);
-  EXPECT_EQ(services.AsText(p, buffer), 3);
-  EXPECT_EQ(std::string(buffer, 4), std::string("-12\0", 4));
+  EXPECT_EQ(services.AsText(p, buffer, sizeof buffer), 3);
+  EXPECT_EQ(std::string(buffer, 5), std::string("-12\0x", 5));
   EXPECT_EQ(services.TypeOf(p), vtInt);
   EXPECT_EQ(services.AsInt(p), -12);
 
@@ -101,6 +101,38 @@ TEST_F(RuntimeTest, ServiceTableForModules) {
   EXPECT_EQ(stub->routine, &Join);
   services.RegisterNative("NoSuchClass", "join", &Join);  // does nothing
   TAlias::Instance().DeleteAlias(cls);
+}
+
+// A module's buffer bounds what AsText writes: the text is cut to the
+// buffer (never inside a two-byte character) and the answer is always the
+// whole length, so that a module can measure first.
+TEST_F(RuntimeTest, ModuleTextNeverOverrunsTheBuffer) {
+  const VordaServiceTable& services = ModuleServices();
+  struct Case {
+    std::string text;
+    int32_t size;
+    std::string written;  // up to and with the zero byte
+  };
+  const std::string kana = "\x83\x41\x83\x43";  // two two-byte characters
+  const Case cases[] = {
+      {"hello", 6, std::string("hello\0", 6)},  {"hello", 5, std::string("hell\0", 5)},
+      {"hello", 1, std::string("\0", 1)},         {"hello", 0, ""},
+      {"a" + kana, 4, std::string("a\x83\x41\0", 4)}, {"a" + kana, 5, std::string("a\x83\x41\0", 4)},
+      {"a" + kana, 6, "a" + kana + std::string("\0", 1)}, {"", 4, std::string("\0", 1)},
+  };
+  for (const Case& c : cases) {
+    TValue made = TValue::Make(vtObject, RefOfObject(NewString(c.text)));
+    TValue slot;
+    Assign(slot, &made);
+    char buffer[12];
+    std::memset(buffer, '#', sizeof buffer);
+    EXPECT_EQ(services.AsText(&slot, buffer, c.size), static_cast<int32_t>(c.text.size())) << c.text << c.size;
+    EXPECT_EQ(std::string(buffer, c.written.size()), c.written) << c.text << c.size;
+    EXPECT_EQ(buffer[c.written.size()], '#') << "written past the text: " << c.text << c.size;
+    SetNull(slot);
+  }
+  TValue number = TValue::Int(123456);
+  EXPECT_EQ(services.AsText(&number, nullptr, 0), 6);  // only measures
 }
 
 TEST(TAlias, FirstClassKeepsTheNameUntilItLeaves) {

@@ -11,10 +11,13 @@ Every fenced block tagged `vorda` in docs/language.md and docs/reference.md
               extending classes.game.Char, as an example in the text reads
   class       a whole class source, checked as it stands
   class=Name  a whole class source named Name, which other examples of the
-              same document may use: these are checked together, as the
-              classes of one game (a folder with a page listing them)
-  game        statements, as a method body, checked with those classes
-  fails       the block must NOT compile (an example of an error)
+              same document may use (`new Name()`, `extends Name;`)
+  fails       the block must NOT compile (an example of an error); it is
+              compiled alone, as a method body (or a class with `class`)
+
+The examples of one document that must compile are checked together, as
+the classes of one game (a folder with a page listing them, each example a
+class file of its own), so that one run of `vorda check` reads them all.
   kit(a, b)   the block uses the game kit's names a, b, ...: it is checked
               when every one of them is defined in kernel/ (a `function` or
               `native` of that name, or a class file of that name, or a
@@ -27,6 +30,7 @@ Blocks of other languages (tag texts, shell lines, output) are left alone.
 import concurrent.futures
 import pathlib
 import re
+import shutil
 import subprocess
 import sys
 
@@ -95,8 +99,8 @@ def class_name(example):
     return None
 
 
-def in_game(example):
-    return class_name(example) is not None or "game" in example.words
+def must_compile(example):
+    return "fails" not in example.words
 
 
 def source_of(example):
@@ -113,10 +117,12 @@ def doc_lines(output, file_name, example, offset):
     return re.sub(r"\S*%s:(\d+):(\d+)" % re.escape(file_name), to_doc, output)
 
 
-def check_game(vorda, work_dir, doc, group):
-    """The classes and game examples of one document, checked as one game."""
+def check_game(vorda, source_dir, work_dir, doc, group):
+    """The examples of one document that must compile, checked as one game."""
     folder = work_dir / ("game_" + pathlib.Path(doc).stem)
-    folder.mkdir(parents=True, exist_ok=True)
+    if folder.exists():
+        shutil.rmtree(folder)  # no class of an earlier run stays
+    folder.mkdir(parents=True)
     files = []
     for index, example in enumerate(group):
         name = class_name(example) or "GameExample%d" % index
@@ -127,33 +133,38 @@ def check_game(vorda, work_dir, doc, group):
     page += ['  <class name="%s" src="%s"/>' % (f[:-len(".vorda")], f) for f, _, _ in files]
     page += [' </resourcelist>', '</resourcelist>', '']
     (folder / "examples.cmml").write_text("\n".join(page), encoding="utf-8")
-    run = subprocess.run([vorda, "check", str(folder)], capture_output=True, text=True, timeout=300)
+    run = vorda_check(vorda, source_dir, folder)
     if run.returncode == 0:
         return []
     output = (run.stdout + run.stderr).strip()
     problems = []
     for file_name, example, offset in files:
-        if file_name in output:
-            problems.append("%s: the example does not compile with the other classes of %s:\n%s"
-                            % (example.where(), doc, doc_lines(output, file_name, example, offset)))
+        own = [line for line in output.splitlines() if file_name in line]
+        if own:
+            problems.append("%s: the example does not compile:\n%s"
+                            % (example.where(), doc_lines("\n".join(own), file_name, example, offset)))
     return problems or ["%s: the examples' classes do not compile:\n%s" % (doc, output)]
 
 
-def check(vorda, work_dir, index, example):
-    """None when the example behaves as tagged, else a message."""
-    source, offset = source_of(example)
+def vorda_check(vorda, source_dir, target):
+    """Runs `vorda check` against the tree's kernel (the built-in search when
+    the tree has none, as the checks' own tests' trees do not)."""
+    command = [vorda, "check"]
+    if (source_dir / "kernel" / "resource.vordares").is_file():
+        command += ["--kernel", str(source_dir)]
+    return subprocess.run(command + [str(target)], capture_output=True, text=True, timeout=300)
+
+
+def check_failing(vorda, source_dir, work_dir, index, example):
+    """None when the example fails to compile, as its tag says, else a message."""
+    source, _ = source_of(example)
     path = work_dir / ("Example%d.vorda" % index)
     path.write_text(source, encoding="utf-8")
-    run = subprocess.run([vorda, "check", str(path)], capture_output=True, text=True, timeout=120)
+    run = vorda_check(vorda, source_dir, path)
     output = (run.stdout + run.stderr).strip()
-    if "fails" in example.words:
-        if run.returncode == 1 and "error" in output.lower():
-            return None
-        return "%s: the example should not compile, but `vorda check` said:\n%s" % (example.where(), output)
-    if run.returncode == 0:
+    if run.returncode == 1 and "error" in output.lower():
         return None
-    output = doc_lines(output, "Example%d.vorda" % index, example, offset)
-    return "%s: the example does not compile:\n%s" % (example.where(), output)
+    return "%s: the example should not compile, but `vorda check` said:\n%s" % (example.where(), output)
 
 
 def main():
@@ -182,14 +193,14 @@ def main():
     if not to_check:
         problems.append("no vorda examples found in %s" % ", ".join(docs))
 
-    alone = [e for e in to_check if not in_game(e)]
+    alone = [e for e in to_check if not must_compile(e)]
     with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
-        results = pool.map(lambda pair: check(vorda, work_dir, pair[0], pair[1]), enumerate(alone))
+        results = pool.map(lambda pair: check_failing(vorda, source_dir, work_dir, pair[0], pair[1]), enumerate(alone))
         problems += [r for r in results if r]
     for doc in docs:
-        group = [e for e in to_check if in_game(e) and e.doc == doc]
+        group = [e for e in to_check if must_compile(e) and e.doc == doc]
         if group:
-            problems += check_game(vorda, work_dir, doc, group)
+            problems += check_game(vorda, source_dir, work_dir, doc, group)
 
     for line in skipped:
         print("skipped " + line)

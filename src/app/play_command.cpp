@@ -27,6 +27,7 @@
 #include "device/input_source.h"
 #include "device/sdl_input_source.h"
 #include "kernel/frame_loop.h"
+#include "kernel/kernel.h"
 #include "kernel/language.h"
 #include "kernel/pages.h"
 #include "kernel/input_recorder.h"
@@ -362,6 +363,8 @@ int RunPlay(const Arguments& args) {
     };
   }
   if (!StartKernel(startup, screen, loop)) return kExitFailed;
+  // Headless no browser starts: a ranking's address is printed instead.
+  if (options.headless) ActiveKernel().ranking.SetOpener(device::MakeLoggingUrlOpener());
   // The random numbers start where the recording's did.
   if (inputRecorder) inputRecorder->Start(Random().State());
   if (scripted && !options.replay.empty()) scripted->RestoreSeed();

@@ -75,7 +75,10 @@ struct TestGame {
     StartupOptions startup;
     startup.programFolder = kernelFolder;
     startup.projectFile = project;
-    return StartKernel(startup, screen, *loop);
+    if (!StartKernel(startup, screen, *loop)) return false;
+    // No browser starts during a test: a ranking's address is printed.
+    ActiveKernel().ranking.SetOpener(device::MakeLoggingUrlOpener());
+    return true;
   }
 };
 

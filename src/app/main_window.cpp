@@ -360,6 +360,9 @@ void MainWindow::DrawMenus() {
                                                   static_cast<int32_t>(Command::MethodA) + 1);
             if (ImGui::MenuItem(Caption(choice.caption).c_str(), nullptr, screen_.Method() == method))
               screen_.SetMethod(method);
+            if (ImGui::IsItemHovered())
+              ImGui::SetTooltip("%s", UiText("This player shows the same picture with A, B or C; games choose "
+                                             "one with Window.setDrawMode").c_str());
           }
           ImGui::EndMenu();
         }
@@ -448,11 +451,16 @@ void MainWindow::DrawStatusBar() {
       lastFpsFrames_ = loop_.FramesRun();
     }
     ImGui::Text("%.1f fps", framesPerSecond_);
-    ImGui::SameLine(110);
-    ImGui::TextUnformatted(loop_.FrameHistory().c_str());
-    ImGui::SameLine(220);
+    // The frame loop's ring of its last ten updates, one digit each: how
+    // many frames each found due. Labelled, with its meaning on hover.
+    ImGui::SameLine(0, 16);
+    ImGui::TextUnformatted((UiText("frames per update:") + " " + loop_.FrameHistory()).c_str());
+    if (ImGui::IsItemHovered())
+      ImGui::SetTooltip("%s", UiText("The frames run by each of the last ten updates: 1 is on time, 0 came early, "
+                                     "2 or more means the game fell behind and caught up").c_str());
+    ImGui::SameLine(0, 16);
     std::string page = TPrjManager::Instance().CurrentPageName();
-    ImGui::TextUnformatted(platform::SjisToUtf8(page).c_str());
+    ImGui::TextUnformatted((UiText("page:") + " " + platform::SjisToUtf8(page)).c_str());
     DrawErrorCount();
   }
   ImGui::End();

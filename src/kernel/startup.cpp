@@ -202,6 +202,12 @@ void ChoosePage() {
 
 const StartupState& Startup() { return State(); }
 
+std::string WindowCaption(std::string_view title, std::string_view version) {
+  if (title.empty() && version.empty()) return "Vorda System";
+  if (title.empty() || version.empty()) return std::string(title.empty() ? version : title);
+  return std::string(title) + " " + std::string(version);
+}
+
 bool StartKernelLibrary(const std::string& nativeProgramFolder, const std::string& writableFolder) {
   TakeProgramFolder(nativeProgramFolder, writableFolder);
   LoadSettings();
@@ -256,8 +262,7 @@ bool StartKernel(const StartupOptions& options, GameWindow& window, FrameLoop& l
   // 22.
   if (!State().pageToOpen.empty()) OpenPage(State().pageToOpen, options.design);
   // 23: the caption, what scripts read about the window, the frame loop.
-  std::string caption = projects.GetParam("title") + projects.GetParam("version");
-  window.SetCaption(caption.empty() ? "Vorda System" : caption);
+  window.SetCaption(WindowCaption(projects.GetParam("title"), projects.GetParam("version")));
   SetGlobal("$windowX", TValue::Int(window.X()));
   SetGlobal("$windowY", TValue::Int(window.Y()));
   SetGlobal("$fullScreen", TValue::Int(window.FullScreen() ? 1 : 0));

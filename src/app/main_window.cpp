@@ -454,13 +454,13 @@ void MainWindow::DrawStatusBar() {
     // The frame loop's ring of its last ten updates, one digit each: how
     // many frames each found due. Labelled, with its meaning on hover.
     ImGui::SameLine(0, 16);
-    ImGui::TextUnformatted((UiText("frames per update:") + " " + loop_.FrameHistory()).c_str());
+    ImGui::TextUnformatted((UiText("frames/update:") + " " + loop_.FrameHistory()).c_str());
     if (ImGui::IsItemHovered())
       ImGui::SetTooltip("%s", UiText("The frames run by each of the last ten updates: 1 is on time, 0 came early, "
                                      "2 or more means the game fell behind and caught up").c_str());
     ImGui::SameLine(0, 16);
     std::string page = TPrjManager::Instance().CurrentPageName();
-    ImGui::TextUnformatted((UiText("page:") + " " + platform::SjisToUtf8(page)).c_str());
+    ImGui::TextUnformatted(platform::SjisToUtf8(page).c_str());
     DrawErrorCount();
   }
   ImGui::End();

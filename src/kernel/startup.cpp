@@ -203,6 +203,15 @@ void ChoosePage() {
 const StartupState& Startup() { return State(); }
 
 std::string WindowCaption(std::string_view title, std::string_view version) {
+  // Projects written for the old joining put the blank into the version
+  // (" 1.0"): blanks at either end are left out, so there is one.
+  auto trim = [](std::string_view text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return std::string_view();
+    return text.substr(first, text.find_last_not_of(' ') + 1 - first);
+  };
+  title = trim(title);
+  version = trim(version);
   if (title.empty() && version.empty()) return "Vorda System";
   if (title.empty() || version.empty()) return std::string(title.empty() ? version : title);
   return std::string(title) + " " + std::string(version);

@@ -72,6 +72,7 @@ TEST_F(KernelTest, TheCaptionIsTheTitleAndVersionWithABlankBetween) {
       {{"title=Star Breaker", "version=0.1"}, "Star Breaker 0.1"},
       {{"title=Star Breaker"}, "Star Breaker"},
       {{"version=0.1"}, "0.1"},
+      {{"title=Bounce", "version= 1.0"}, "Bounce 1.0"},
       {{}, "Vorda System"},
   };
   for (const Case& c : cases) {

@@ -9,6 +9,8 @@ import re
 import subprocess
 import sys
 
+from command_line import listed
+
 
 def help_text(vorda, *args):
     return subprocess.run([vorda, *args], capture_output=True, timeout=60, check=True).stdout.decode()
@@ -25,11 +27,6 @@ def section_lines(help, heading):
         elif inside:
             lines.append(line)
     return lines
-
-
-def names_listed(help, heading):
-    return [line.split()[0] for line in section_lines(help, heading)
-            if line.startswith("  ") and not line.startswith("   ")]
 
 
 def options_listed(help):
@@ -73,8 +70,8 @@ def main():
     sections = doc_sections(doc)
     problems = []
     overview = help_text(vorda, "--help")
-    commands = [[c] for c in names_listed(overview, "Commands:")]
-    for tool in names_listed(help_text(vorda, "help", "sound"), "Tools:"):
+    commands = [[c] for c in listed(overview, "Commands:")]
+    for tool in listed(help_text(vorda, "help", "sound"), "Tools:"):
         commands.append(["sound", tool])
     if len(commands) < 10:
         problems.append("vorda --help lists too few commands: %r" % commands)

@@ -455,7 +455,10 @@ void MainWindow::DrawStatusBar() {
     // The frame loop's ring of its last ten updates, one digit each: how
     // many frames each found due. Labelled, with its meaning on hover.
     ImGui::SameLine(0, 16);
-    ImGui::TextUnformatted((UiText("frames/update:") + " " + loop_.FrameHistory()).c_str());
+    // A small game's window has room for the digits alone.
+    std::string history = UiText("frames/update:") + " " + loop_.FrameHistory();
+    if (ImGui::CalcTextSize(history.c_str()).x > ImGui::GetContentRegionAvail().x) history = loop_.FrameHistory();
+    ImGui::TextUnformatted(history.c_str());
     if (ImGui::IsItemHovered()) {
       // One literal, so that the message tables' check finds it.
       const std::string meaning = UiText("The frames run by each of the last ten updates: 1 is on time, 0 came early, 2 or more means the game fell behind and caught up");

@@ -48,12 +48,33 @@ inline void PrintMmlErrors(const std::string& source, const std::vector<MmlDiagn
     std::fprintf(stderr, "%s:%d:%d: %s\n", TypedPathShown(source).c_str(), d.line, d.column, d.message.c_str());
 }
 
-// "--stats": the statistics line, the collections so far and the time from
-// the program's start to "Ready", on standard error so that standard output
-// keeps only what the program printed.
+// "--stats": what the kernel holds at the end of the run, the collections
+// so far and the time from the program's start to "Ready", one labelled
+// figure a line (docs/commands.md explains each), on standard error so that
+// standard output keeps only what the program printed.
 inline void PrintStatistics() {
-  std::fprintf(stderr, "%s\n%s\n// ready=%.1f ms\n", StatisticsLine().c_str(), CollectionTotalsLine().c_str(),
-               Startup().millisecondsToReady);
+  const RuntimeStatistics& s = Stats();
+  const CollectionTotals& collections = Totals();
+  std::fprintf(stderr,
+               "vorda statistics at the end of the run:\n"
+               "  processes:               %d\n"
+               "  process stacks:          %d\n"
+               "  methods:                 %d\n"
+               "  native strings:          %d\n"
+               "  values in lists:         %d\n"
+               "  value boxes:             %d\n"
+               "  kernel memory blocks:    %lld\n"
+               "  lexer tokens:            %d\n"
+               "  parse nodes:             %d\n"
+               "  collections:             %u\n"
+               "  objects collected:       %llu\n"
+               "  longest collection:      %.2f ms\n"
+               "  time collecting:         %.2f ms\n"
+               "  time to ready:           %.1f ms\n",
+               s.processes, s.stacks, s.functions, s.nativeStrings, s.listBoxes, s.boxes,
+               static_cast<long long>(CountedBlocks()), s.tokens, s.parseNodes, collections.collections,
+               static_cast<unsigned long long>(collections.freed), collections.longestMilliseconds,
+               collections.totalMilliseconds, Startup().millisecondsToReady);
 }
 
 }  // namespace vorda::app

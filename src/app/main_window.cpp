@@ -360,6 +360,10 @@ void MainWindow::DrawMenus() {
                                                   static_cast<int32_t>(Command::MethodA) + 1);
             if (ImGui::MenuItem(Caption(choice.caption).c_str(), nullptr, screen_.Method() == method))
               screen_.SetMethod(method);
+            if (ImGui::IsItemHovered()) {
+              const std::string meaning = UiText("This player shows the same picture with A, B or C; games choose one with Window.setDrawMode");
+              ImGui::SetTooltip("%s", meaning.c_str());
+            }
           }
           ImGui::EndMenu();
         }
@@ -448,9 +452,19 @@ void MainWindow::DrawStatusBar() {
       lastFpsFrames_ = loop_.FramesRun();
     }
     ImGui::Text("%.1f fps", framesPerSecond_);
-    ImGui::SameLine(110);
-    ImGui::TextUnformatted(loop_.FrameHistory().c_str());
-    ImGui::SameLine(220);
+    // The frame loop's ring of its last ten updates, one digit each: how
+    // many frames each found due. Labelled, with its meaning on hover.
+    ImGui::SameLine(0, 16);
+    // A small game's window has room for the digits alone.
+    std::string history = UiText("frames/update:") + " " + loop_.FrameHistory();
+    if (ImGui::CalcTextSize(history.c_str()).x > ImGui::GetContentRegionAvail().x) history = loop_.FrameHistory();
+    ImGui::TextUnformatted(history.c_str());
+    if (ImGui::IsItemHovered()) {
+      // One literal, so that the message tables' check finds it.
+      const std::string meaning = UiText("The frames run by each of the last ten updates: 1 is on time, 0 came early, 2 or more means the game fell behind and caught up");
+      ImGui::SetTooltip("%s", meaning.c_str());
+    }
+    ImGui::SameLine(0, 16);
     std::string page = TPrjManager::Instance().CurrentPageName();
     ImGui::TextUnformatted(platform::SjisToUtf8(page).c_str());
     DrawErrorCount();

@@ -24,6 +24,7 @@
 #include "app/main_window.h"
 #include "app/sound_recording.h"
 #include "device/audio_output.h"
+#include "device/display_presence.h"
 #include "device/input_source.h"
 #include "device/sdl_input_source.h"
 #include "kernel/frame_loop.h"
@@ -43,6 +44,7 @@
 #include "kernel/system_natives.h"
 #include "platform/file_system.h"
 #include "platform/kernel_path.h"
+#include "platform/text_encoding.h"
 #include "resources/file_replacement.h"
 #include "runtime/interpreter.h"
 #include "sound/audio_output_maker.h"
@@ -57,6 +59,7 @@
 #include "tools/message_box_queue.h"
 #include "tools/player_log_sink.h"
 #include "tools/profile_report.h"
+#include "tools/report/messages.h"
 #include "tools/report/profile_section.h"
 #include "tools/report/system_log.h"
 
@@ -241,6 +244,24 @@ void PlayInWindow(MainWindow& window, MainScreen& screen, FrameLoop& loop, Clock
   }
 }
 
+// Without a display a window would open unseen (SDL falls back to a driver
+// that shows nothing): one line says so, in the run's language, with the
+// headless command that plays the same game.
+int RefuseWindowWithoutDisplay(const PlayOptions& options, const std::string& programFolder) {
+  tools::SetKernelDirectory(programFolder);
+  tools::SetLanguage(options.language);
+  std::string command = "vorda play --headless --frames 300 --screenshot shot.png";
+  if (!options.target.empty()) {
+    const std::string game = TypedPathShown(options.target);
+    command += " " + (game.find(' ') == std::string::npos ? game : "'" + game + "'");
+  }
+  const std::string line =
+      "vorda: " + platform::SjisToUtf8(tools::Translate("no display is available; play without a window with")) +
+      " " + command + "\n";
+  std::fputs(line.c_str(), stderr);
+  return kExitFailed;
+}
+
 }  // namespace
 
 int RunPlay(const Arguments& args) {
@@ -258,6 +279,7 @@ int RunPlay(const Arguments& args) {
     return kExitUsage;
   }
   startup.language = options.language;
+  if (!options.headless && !device::DisplayAvailable()) return RefuseWindowWithoutDisplay(options, startup.programFolder);
   std::optional<ScriptedInput> scripted;
   if (!options.input.empty() || !options.replay.empty()) {
     std::string error;

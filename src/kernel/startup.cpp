@@ -202,6 +202,21 @@ void ChoosePage() {
 
 const StartupState& Startup() { return State(); }
 
+std::string WindowCaption(std::string_view title, std::string_view version) {
+  // Projects written for the old joining put the blank into the version
+  // (" 1.0"): blanks at either end are left out, so there is one.
+  auto trim = [](std::string_view text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return std::string_view();
+    return text.substr(first, text.find_last_not_of(' ') + 1 - first);
+  };
+  title = trim(title);
+  version = trim(version);
+  if (title.empty() && version.empty()) return "Vorda System";
+  if (title.empty() || version.empty()) return std::string(title.empty() ? version : title);
+  return std::string(title) + " " + std::string(version);
+}
+
 bool StartKernelLibrary(const std::string& nativeProgramFolder, const std::string& writableFolder) {
   TakeProgramFolder(nativeProgramFolder, writableFolder);
   LoadSettings();
@@ -256,8 +271,7 @@ bool StartKernel(const StartupOptions& options, GameWindow& window, FrameLoop& l
   // 22.
   if (!State().pageToOpen.empty()) OpenPage(State().pageToOpen, options.design);
   // 23: the caption, what scripts read about the window, the frame loop.
-  std::string caption = projects.GetParam("title") + projects.GetParam("version");
-  window.SetCaption(caption.empty() ? "Vorda System" : caption);
+  window.SetCaption(WindowCaption(projects.GetParam("title"), projects.GetParam("version")));
   SetGlobal("$windowX", TValue::Int(window.X()));
   SetGlobal("$windowY", TValue::Int(window.Y()));
   SetGlobal("$fullScreen", TValue::Int(window.FullScreen() ? 1 : 0));

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/kernel_path.h"
@@ -39,6 +40,11 @@ struct StartupOptions {
 // which it switches on at the end. Answers false when the kernel library did
 // not start; a page that fails leaves the kernel up with no page running.
 bool StartKernel(const StartupOptions& options, GameWindow& window, FrameLoop& loop);
+
+// The main window's caption: the project's title and version with a blank
+// between them ("Star Breaker 0.1"), either alone when the other is empty,
+// "Vorda System" when both are. Kernel text (Shift-JIS).
+std::string WindowCaption(std::string_view title, std::string_view version);
 
 // What start-up found, for the debugger and the tests.
 struct StartupState {

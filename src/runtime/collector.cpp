@@ -18,7 +18,6 @@
 #include <chrono>
 #include <new>
 #include <cstdint>
-#include <cstdio>
 #include <unordered_map>
 #include <vector>
 
@@ -414,14 +413,5 @@ CollectionResult Collect(TResource* root, TProcess* rootProcess, bool checkMode)
 }
 
 CollectionTotals& Totals() { return Runtime().collectionTotals; }
-
-std::string CollectionTotalsLine() {
-  const CollectionTotals& totals = Totals();
-  char line[160];
-  std::snprintf(line, sizeof line, "// collections=%u freed=%llu longest=%.2f ms total=%.2f ms", totals.collections,
-                static_cast<unsigned long long>(totals.freed), totals.longestMilliseconds,
-                totals.totalMilliseconds);
-  return line;
-}
 
 }  // namespace vorda

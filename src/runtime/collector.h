@@ -72,8 +72,6 @@ struct CollectionTotals {
   double totalMilliseconds = 0;
 };
 CollectionTotals& Totals();
-// "// collections=N freed=N longest=F ms total=F ms"
-std::string CollectionTotalsLine();
 
 namespace collector_detail {
 inline uint32_t g_allocationsSinceCollection = 0;

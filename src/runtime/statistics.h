@@ -26,6 +26,10 @@ inline RuntimeStatistics g_stats;
 // The process-wide counters (inline: they change on every allocation).
 inline RuntimeStatistics& Stats() { return statistics_detail::g_stats; }
 
+// The counted blocks in use: `blocks` and the trace list's entries.
+int64_t CountedBlocks();
+
+// The statistics line of the debugger's caption, terse as it always was:
 // "// GC=... gar=... resgar=... stk=... prc=...list=.../...// tfstr=... func=..."
 std::string StatisticsLine();
 

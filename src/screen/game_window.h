@@ -4,6 +4,7 @@
 // logic, drawing into memory; the app's window shows what it draws.
 // HeadlessWindow answers for a kernel that draws nothing at all (tests of
 // the kernel alone): nothing is shown, and the window reads as one at 0,0.
+// It keeps the caption start-up gave it.
 #pragma once
 
 #include <cstdint>
@@ -38,7 +39,14 @@ class GameWindow {
   virtual void SetFollowWindowSize(bool follow) { (void)follow; }
 };
 
-// A window that shows and draws nothing.
-class HeadlessWindow final : public GameWindow {};
+// A window that shows and draws nothing; its caption is kept, to be read.
+class HeadlessWindow final : public GameWindow {
+ public:
+  void SetCaption(const std::string& caption) override { caption_ = caption; }
+  const std::string& Caption() const { return caption_; }
+
+ private:
+  std::string caption_;
+};
 
 }  // namespace vorda

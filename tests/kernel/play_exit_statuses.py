@@ -71,7 +71,7 @@ def check_exit_request(vorda, kernel, failures):
             failures.append("exit(3): the script ran on after exit, or not up to it:\n%s" % out)
         if not (work / "shot.png").exists():
             failures.append("exit(3): the screenshot was not saved")
-        if "// ready=" not in err:
+        if "time to ready:" not in err:
             failures.append("exit(3): --stats printed nothing:\n%s" % err)
 
 

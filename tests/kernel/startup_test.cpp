@@ -63,6 +63,26 @@ TEST_F(KernelTest, TheHelpFileIsResolvedUnlessItIsAWebAddress) {
   }
 }
 
+TEST_F(KernelTest, TheCaptionIsTheTitleAndVersionWithABlankBetween) {
+  struct Case {
+    std::vector<std::string> params;
+    std::string caption;
+  };
+  const Case cases[] = {
+      {{"title=Star Breaker", "version=0.1"}, "Star Breaker 0.1"},
+      {{"title=Star Breaker"}, "Star Breaker"},
+      {{"version=0.1"}, "0.1"},
+      {{"title=Bounce", "version= 1.0"}, "Bounce 1.0"},
+      {{}, "Vorda System"},
+  };
+  for (const Case& c : cases) {
+    NewKernel();
+    WriteProject({}, c.params);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(window.Caption(), c.caption);
+  }
+}
+
 TEST_F(KernelTest, WithoutASettingsFileEverySettingReadsEmpty) {
   WriteProject({}, {});
   ASSERT_TRUE(Start());  // the repository's kernel folder has no Cookies.ini

@@ -25,7 +25,11 @@ int32_t PatternNumberOfName(const std::string& name) {
 
 void PatternOfName(TValue* p, int32_t argc, int32_t) {
   if (argc < 1) return;
-  SetInt(*p, PatternNumberOfName(ToText(Arg(p, 1))));
+  const TValue& value = Arg(p, 1);
+  if (const std::string* name = StringObjectText(value))
+    SetInt(*p, PatternNumberOfName(*name));
+  else
+    SetInt(*p, AsInt(value));
 }
 
 }  // namespace vorda

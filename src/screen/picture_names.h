@@ -14,7 +14,8 @@ namespace vorda {
 // The number of the pattern named `name`, or -1 (reported the first time).
 int32_t PatternNumberOfName(const std::string& name);
 
-// The native _n_patternOf(name): that number.
+// The native _n_patternOf(value): that number for a string, a number as a
+// whole number.
 void PatternOfName(TValue* p, int32_t argc, int32_t);
 
 }  // namespace vorda

@@ -30,6 +30,8 @@ constexpr Option kPlayOptions[] = {
     {"--frames", "N", "stop after N frames", OptionValue::WholeNumber, 0, kMostFrames},
     {"--design", "", "start the page in design mode"},
     {"--fullscreen", "", "a borderless window over the whole display"},
+    {"--scale", "fit|1", "in full screen: scale the game by the largest whole number that fits, or show it 1:1",
+     OptionValue::Text},
     {"--screenshot", "FILE.png", "save the last frame drawn when the run ends", OptionValue::Text},
     {"--window-shot", "FILE.png", "save the whole window when the run ends (not headless)", OptionValue::Text},
     {"--record-sound", "FILE.wav", "save what the game played (only with --headless)", OptionValue::Text},

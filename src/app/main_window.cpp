@@ -45,6 +45,7 @@ enum class Command {
   StatusBar,
   CodeCompletion,
   Full,
+  ScaleFullScreen,
   SoundCalibration,
   Language,
   HelpTopPage,
@@ -117,6 +118,7 @@ const std::vector<Menu>& Menus() {
         {"Show Status &Bar", nullptr, Command::StatusBar, false},
         {"&Code completion", nullptr, Command::CodeCompletion, true},
         {"Full", nullptr, Command::Full, false},
+        {"Scale Full Screen", nullptr, Command::ScaleFullScreen, false},
         {"Save Window State", nullptr, Command::None, false},
         {"Sound Calibration", nullptr, Command::SoundCalibration, false},
         {"Language..", nullptr, Command::Language, false}}},
@@ -189,6 +191,7 @@ bool MainWindow::Open(bool fullScreen, std::string* error) {
   input.applicationActive = [this] { return display_.Active(); };
   input.fullScreen = [this] { return fullScreen_; };
   input.centringOffset = [this] { return screen_.CentringOffset(); };
+  input.fullScreenScale = [this] { return screen_.FullScreenScale(); };
   input.clientOrigin = [this] {
     int32_t x = 0, y = 0;
     display_.Position(x, y);
@@ -376,7 +379,8 @@ void MainWindow::DrawMenus() {
       }
       bool checked = (item.command == Command::Sound && Sound().enabled) ||
                      (item.command == Command::StatusBar && statusBar_) ||
-                     (item.command == Command::Full && fullScreen_);
+                     (item.command == Command::Full && fullScreen_) ||
+                     (item.command == Command::ScaleFullScreen && screen_.FullScreenScaleFit());
       // While a script waits in the debugger, only what runs no script answers.
       bool safeWhileStopped = item.command == Command::Exit || item.command == Command::Debug ||
                               item.command == Command::Console || item.command == Command::HelpTopPage;
@@ -418,6 +422,9 @@ void MainWindow::DrawMenus() {
           break;
         case Command::WebPage:
           OpenWebPage();
+          break;
+        case Command::ScaleFullScreen:
+          screen_.SetFullScreenScaleFit(!screen_.FullScreenScaleFit());
           break;
         case Command::Full:
           // Carried out between frames: it draws the screen again.

@@ -73,6 +73,7 @@ struct PlayOptions {
   bool headless = false;
   bool design = false;
   bool fullScreen = false;
+  std::optional<bool> scaleFit;  // --scale: fit (true) or 1:1 (false), else the project's
   std::string screenshot;      // saved when the run ends
   std::string windowShot;      // the whole window as shown, saved when the run ends
   bool statistics = false;     // --stats: the memory statistics at the end
@@ -98,6 +99,10 @@ int ReadPlayOptions(const Arguments& args, PlayOptions& options) {
   options.headless = args.Has("--headless");
   options.design = args.Has("--design");
   options.fullScreen = options.fullScreen || args.Has("--fullscreen");
+  if (args.Has("--scale")) {
+    options.scaleFit = ParseScaleFit(args.Text("--scale"));
+    if (!options.scaleFit) return args.UsageError("--scale takes fit or 1, not '" + args.Text("--scale") + "'");
+  }
   options.screenshot = args.PathFromHere("--screenshot");
   options.windowShot = args.PathFromHere("--window-shot");
   options.soundRecording = args.PathFromHere("--record-sound");
@@ -387,6 +392,7 @@ int RunPlay(const Arguments& args) {
   if (!StartKernel(startup, screen, loop)) return kExitFailed;
   // Headless no browser starts: a ranking's address is printed instead.
   if (options.headless) ActiveKernel().ranking.SetOpener(device::MakeLoggingUrlOpener());
+  if (options.scaleFit) screen.SetFullScreenScaleFit(*options.scaleFit);
   // The random numbers start where the recording's did.
   if (inputRecorder) inputRecorder->Start(Random().State());
   if (scripted && !options.replay.empty()) scripted->RestoreSeed();

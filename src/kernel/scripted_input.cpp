@@ -285,15 +285,15 @@ bool ParseScriptedInput(std::string_view text, const std::string& fileName, std:
 }
 
 Point PlaceMouse(device::HeldInput& input, const MainScreen& screen, Point game) {
-  Point origin = CurrentInputHooks().ScreenOrigin();
-  input.MoveCursor(origin.x + game.x, origin.y + game.y);
+  Point cursor = CurrentInputHooks().ToScreen(game);
+  input.MoveCursor(cursor.x, cursor.y);
   return screen.EventPosition(game);
 }
 
 Point MouseOnGame(device::InputSource& input) {
-  Point cursor, origin = CurrentInputHooks().ScreenOrigin();
+  Point cursor;
   input.CursorPosition(cursor.x, cursor.y);
-  return {cursor.x - origin.x, cursor.y - origin.y};
+  return CurrentInputHooks().ToGame(cursor);
 }
 
 std::string HashText(uint32_t hash) {
@@ -339,14 +339,13 @@ TurnInput ScriptedInput::Apply(int64_t frame, MainScreen& screen) {
 }
 
 void ScriptedInput::CursorPosition(int32_t& x, int32_t& y) {
-  Point origin = CurrentInputHooks().ScreenOrigin();
-  x = origin.x + gameCursor_.x;
-  y = origin.y + gameCursor_.y;
+  Point cursor = CurrentInputHooks().ToScreen(gameCursor_);
+  x = cursor.x;
+  y = cursor.y;
 }
 
 void ScriptedInput::MoveCursor(int32_t x, int32_t y) {
-  Point origin = CurrentInputHooks().ScreenOrigin();
-  gameCursor_ = {x - origin.x, y - origin.y};
+  gameCursor_ = CurrentInputHooks().ToGame({x, y});
 }
 
 void ScriptedInput::StandInForDevices() {

@@ -275,6 +275,8 @@ bool StartKernel(const StartupOptions& options, GameWindow& window, FrameLoop& l
   SetGlobal("$windowX", TValue::Int(window.X()));
   SetGlobal("$windowY", TValue::Int(window.Y()));
   SetGlobal("$fullScreen", TValue::Int(window.FullScreen() ? 1 : 0));
+  if (MainScreen* screen = CurrentMainScreen())
+    if (std::optional<bool> fit = ParseScaleFit(projects.GetParam("fullScreenScale"))) screen->SetFullScreenScaleFit(*fit);
   FinishSoundStart();
   // Headless there is no loading window: the game starts at once.
   if (!Screen().loading.InUse()) loop.autoRun = true;

@@ -22,6 +22,8 @@ struct InputHooks {
   std::function<Point()> clientOrigin;
   // Where the game screen starts on the display in full screen.
   std::function<Point()> centringOffset;
+  // Display pixels per game pixel in full screen (1 when not set).
+  std::function<int32_t()> fullScreenScale;
   // Told of every mouse event the main screen gets (a recording listens):
   // 'd' down and 'm' move with the position on the game screen and the
   // buttons held, 'u' up with the buttons released.
@@ -32,6 +34,9 @@ struct InputHooks {
   bool FullScreen() const { return fullScreen && fullScreen(); }
   // Where the game screen's (0, 0) is on the screen.
   Point ScreenOrigin() const;
+  // A point of the game screen on the screen, and back (the cursor).
+  Point ToScreen(Point game) const;
+  Point ToGame(Point screen) const;
 };
 
 InputHooks& CurrentInputHooks();

@@ -106,7 +106,7 @@ void MainScreen::DrawAll() {
 
 // The part of the back surface the game draws in: the client area, or in
 // full screen the game's own size ("$screenWidth" by "$screenHeight"), which
-// is shown 1:1 at the centring offset.
+// is shown at the centring offset, 1:1 or scaled.
 Rect MainScreen::GameArea() const {
   if (!fullScreen_) return {0, 0, clientWidth_, drawingHeight_};
   int32_t width = std::clamp(GlobalInt("$screenWidth", clientWidth_), 0, back_.Width());
@@ -119,7 +119,8 @@ void MainScreen::Present() {
   Rect client = GameArea();
   Rect destination = client;
   if (fullScreen_) {
-    destination = {offset_.x, offset_.y, offset_.x + client.Width(), offset_.y + client.Height()};
+    Point end = box_.ToDisplay({client.Width(), client.Height()});
+    destination = {box_.offset.x, box_.offset.y, end.x, end.y};
     ++borderFills_;
   }
   presenter_->Present(back_, client, destination);
@@ -151,15 +152,20 @@ void MainScreen::SetFullScreen(bool fullScreen) {
   if (fullScreen)
     ComputeCentring();
   else
-    offset_ = {};
+    box_ = {};
   if (Asks(&ScreenHost::KernelReady)) SetGlobalInt("$fullScreen", fullScreen ? 1 : 0);
+}
+
+void MainScreen::SetFullScreenScaleFit(bool fit) {
+  scaleFit_ = fit;
+  if (fullScreen_) ComputeCentring();
 }
 
 void MainScreen::ComputeCentring() {
   int32_t displayWidth = clientWidth_, displayHeight = drawingHeight_;
   if (presenter_) presenter_->DisplaySize(displayWidth, displayHeight);
   int32_t width = GlobalInt("$screenWidth", clientWidth_), height = GlobalInt("$screenHeight", drawingHeight_);
-  offset_ = {(displayWidth - width) / 2, (displayHeight - height) / 2};
+  box_ = PlaceOnDisplay({displayWidth, displayHeight}, {width, height}, scaleFit_);
 }
 
 void MainScreen::AdjustBackSurface() {
@@ -216,8 +222,9 @@ void MainScreen::Moved(int32_t x, int32_t y) {
 
 void MainScreen::MouseDown(int32_t x, int32_t y, bool left, bool right) {
   if (fullScreen_) {
-    x -= offset_.x;
-    y -= offset_.y;
+    Point game = box_.ToGame({x, y});
+    x = game.x;
+    y = game.y;
   }
   if (const InputHooks& hooks = CurrentInputHooks(); hooks.mouseHeard) hooks.mouseHeard('d', x, y, left, right);
   leftDown_ = left;
@@ -241,8 +248,9 @@ void MainScreen::MouseDown(int32_t x, int32_t y, bool left, bool right) {
 
 void MainScreen::MouseMove(int32_t x, int32_t y, bool left, bool right) {
   if (fullScreen_) {
-    x -= offset_.x;
-    y -= offset_.y;
+    Point game = box_.ToGame({x, y});
+    x = game.x;
+    y = game.y;
   }
   if (const InputHooks& hooks = CurrentInputHooks(); hooks.mouseHeard) hooks.mouseHeard('m', x, y, left, right);
   if (Asks(&ScreenHost::NoPageRunning) || !Asks(&ScreenHost::KernelReady)) return;
@@ -315,7 +323,7 @@ void MainScreen::FifthSecondTick() {
 
 Point MainScreen::EventPosition(Point game) const {
   if (!fullScreen_) return game;
-  return {game.x + offset_.x, game.y + offset_.y};
+  return box_.ToDisplay(game);
 }
 
 uint32_t MainScreen::FrameHash() const {
@@ -364,7 +372,17 @@ void SetDrawMode(TValue* p, int32_t argc, int32_t) {
   if (mode >= 1 && mode <= 3) screen->SetMethod(static_cast<DrawMethod>(mode));
 }
 
-constexpr NativeEntry kWindow[] = {{"_n_setSize", SetSize}, {"_n_setPos", SetPos}, {"_n_setDrawMode", SetDrawMode}};
+// setFullScreenScale("fit" or "1"); other values are ignored.
+void SetFullScreenScale(TValue* p, int32_t argc, int32_t) {
+  MainScreen* screen = CurrentMainScreen();
+  if (argc < 1 || !screen) return;
+  if (std::optional<bool> fit = ParseScaleFit(ToText(Arg(p, 1)))) screen->SetFullScreenScaleFit(*fit);
+}
+
+constexpr NativeEntry kWindow[] = {{"_n_setSize", SetSize},
+                                   {"_n_setPos", SetPos},
+                                   {"_n_setDrawMode", SetDrawMode},
+                                   {"_n_setFullScreenScale", SetFullScreenScale}};
 constexpr NativeGroup kWindowGroup{"Window", kWindow};
 
 }  // namespace

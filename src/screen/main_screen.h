@@ -15,6 +15,7 @@
 #include "runtime/natives/native_groups.h"
 #include "screen/game_window.h"
 #include "screen/geometry.h"
+#include "screen/letter_box.h"
 #include "screen/surface.h"
 
 namespace vorda {
@@ -66,6 +67,13 @@ class MainScreen : public GameWindow {
   // the middle of the display and "$fullScreen" says so; leaving it drops
   // the centring.
   void SetFullScreen(bool fullScreen);
+  // Scaled full screen ("fit": the project's "fullScreenScale", a script's
+  // Window.setFullScreenScale, the View menu): the game is scaled by the
+  // largest whole number that fits the display, letter-boxed; else 1:1.
+  void SetFullScreenScaleFit(bool fit);
+  bool FullScreenScaleFit() const { return scaleFit_; }
+  // Display pixels per game pixel: 1 unless scaled in full screen.
+  int32_t FullScreenScale() const { return box_.scale; }
 
   // ---- GameWindow ----
   void Create() override;
@@ -89,7 +97,7 @@ class MainScreen : public GameWindow {
   void Resized(int32_t clientWidth, int32_t drawingHeight);
   void Moved(int32_t x, int32_t y);
   // Mouse events in client coordinates (in full screen: display
-  // coordinates; the centring offsets are taken off here).
+  // coordinates; the centring offsets and the scale are taken off here).
   void MouseDown(int32_t x, int32_t y, bool left, bool right);
   void MouseMove(int32_t x, int32_t y, bool left, bool right);
   void MouseUp(bool leftReleased, bool rightReleased);
@@ -111,7 +119,7 @@ class MainScreen : public GameWindow {
   int32_t ClientWidth() const { return clientWidth_; }
   int32_t DrawingHeight() const { return drawingHeight_; }
   bool FollowWindowSize() const { return followWindowSize_; }
-  Point CentringOffset() const { return offset_; }
+  Point CentringOffset() const { return box_.offset; }
   // Where a point of the game screen is in the mouse events' coordinates.
   Point EventPosition(Point game) const;
   uint32_t BusyCounter() const { return busyCounter_; }
@@ -156,7 +164,8 @@ class MainScreen : public GameWindow {
   int32_t drawingHeight_ = 600;
   int32_t windowX_ = 0;
   int32_t windowY_ = 0;
-  Point offset_;
+  bool scaleFit_ = false;
+  LetterBox box_;  // where the game is on the display in full screen
   // The mouse as last seen.
   bool leftDown_ = false;
   bool rightDown_ = false;

@@ -1,6 +1,6 @@
 // The natives of "MouseManager": the system cursor in game-screen
-// coordinates (from the window's client area, or from the centred image in
-// full screen). Mouse buttons and clicks come through the main window.
+// coordinates (from the window's client area, or from the centred, maybe
+// scaled, image in full screen). Mouse buttons and clicks come through the main window.
 #include "device/input_source.h"
 #include "runtime/globals.h"
 #include "runtime/native_interface.h"
@@ -13,8 +13,8 @@ namespace {
 // moveCursor(unused, x, y)
 void MoveCursor(TValue* p, int32_t argc, int32_t) {
   if (argc < 3) return;
-  Point origin = CurrentInputHooks().ScreenOrigin();
-  device::CurrentInputSource().MoveCursor(origin.x + AsInt(Arg(p, 2)), origin.y + AsInt(Arg(p, 3)));
+  Point screen = CurrentInputHooks().ToScreen({AsInt(Arg(p, 2)), AsInt(Arg(p, 3))});
+  device::CurrentInputSource().MoveCursor(screen.x, screen.y);
 }
 
 // showCursor(unused, show): the default arrow, or no cursor.
@@ -27,9 +27,9 @@ void RefreshXY(TValue*, int32_t argc, int32_t) {
   if (argc < 1) return;
   int32_t x = 0, y = 0;
   device::CurrentInputSource().CursorPosition(x, y);
-  Point origin = CurrentInputHooks().ScreenOrigin();
-  SetGlobal("$mouseX", TValue::Int(x - origin.x));
-  SetGlobal("$mouseY", TValue::Int(y - origin.y));
+  Point game = CurrentInputHooks().ToGame({x, y});
+  SetGlobal("$mouseX", TValue::Int(game.x));
+  SetGlobal("$mouseY", TValue::Int(game.y));
 }
 
 constexpr NativeEntry kMouseManager[] = {

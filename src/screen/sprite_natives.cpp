@@ -3,10 +3,12 @@
 // drawn frame only. A recorded sprite belongs to the object that recorded
 // it (for mouse clicks) and is moved by the adjust offset.
 #include <algorithm>
+#include <sstream>
 #include <string>
 
 #include "runtime/native_interface.h"
 #include "screen/pattern_list.h"
+#include "screen/picture_names.h"
 #include "screen/screen_natives.h"
 #include "screen/sprite_drawing_state.h"
 #include "screen/sprite_list.h"
@@ -211,6 +213,17 @@ void PatternHeight(TValue* p, int32_t argc, int32_t) {
   if (argc >= 1) SetInt(*p, PatternList().Size(AsInt(Arg(p, 1))).y);
 }
 
+// hasWord(text, word): 1 when `word` is one of the words of `text`
+// (separated by blanks), as textStyled reads its style; 0 for no text.
+void HasWord(TValue* p, int32_t argc, int32_t) {
+  if (argc < 2) return;
+  std::istringstream words(Arg(p, 1).tag == vtNull ? std::string() : ToText(Arg(p, 1)));
+  const std::string wanted = ToText(Arg(p, 2));
+  bool found = false;
+  for (std::string word; !found && words >> word;) found = word == wanted;
+  SetInt(*p, found ? 1 : 0);
+}
+
 // Sprites live in the display list, which frees them itself.
 void Free(TValue*, int32_t, int32_t) {}
 
@@ -230,6 +243,8 @@ constexpr NativeEntry kSprite[] = {
     {"native_getPWidth", PatternWidth},
     {"native_getPHeight", PatternHeight},
     {"native_free", Free},
+    {"_n_patternOf", PatternOfName},
+    {"_n_hasWord", HasWord},
 };
 constexpr NativeGroup kSpriteGroup{"classes.scr.Sprite", kSprite};
 

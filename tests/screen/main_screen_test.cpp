@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 
+#include "screen/letter_box.h"
 #include "screen/main_screen.h"
 #include "screen/screen_script_fixture.h"
 #include "screen/sprite_list.h"
@@ -137,6 +138,86 @@ TEST_F(MainScreenTest, InFullScreenAPressIsTakenBackByTheCentringOffset) {
   EXPECT_EQ(GlobalNumber("$downs"), 1);
   EXPECT_EQ(GlobalNumber("$downX"), 3);
   EXPECT_EQ(GlobalNumber("$downY"), 4);
+}
+
+// Scaled full screen: a 320 x 240 game on a 1024 x 768 display is shown
+// three times as large (the largest whole number that fits), centred with
+// bars of 32 and 24; presses anywhere in a game pixel's 3 x 3 square reach
+// that pixel, and "1" (or leaving it) goes back to 1:1.
+TEST_F(MainScreenTest, ScaledFullScreenFitsTheLargestWholeScaleAndTakesPressesBack) {
+  presenter.display = {1024, 768};
+  screen.SetFullScreen(true);
+  Run("$screenWidth = 320; $screenHeight = 240; $w = new Window(); $w.setFullScreenScale(\"fit\");");
+  EXPECT_TRUE(screen.FullScreenScaleFit());
+  screen.DrawAll();
+  EXPECT_EQ(screen.FullScreenScale(), 3);
+  EXPECT_EQ(presenter.lastClient.Width(), 320);
+  EXPECT_EQ(presenter.lastClient.Height(), 240);
+  EXPECT_EQ(presenter.lastDestination.left, 32);
+  EXPECT_EQ(presenter.lastDestination.top, 24);
+  EXPECT_EQ(presenter.lastDestination.right, 992);
+  EXPECT_EQ(presenter.lastDestination.bottom, 744);
+  EXPECT_EQ(screen.EventPosition({17, 14}).x, 32 + 51);
+  EXPECT_EQ(screen.EventPosition({17, 14}).y, 24 + 42);
+  // A hero over game pixels (0, 0) to (35, 29): the last of them is the
+  // display's 3 x 3 square from (137, 111); the next pixel is not the hero's.
+  Run("$hero = new Hero(); $hero.rect(0, 0, 36, 30);");
+  for (Point display : {Point{32 + 105, 24 + 87}, Point{32 + 107, 24 + 89}}) {
+    Run("$downs = 0;");
+    screen.MouseDown(display.x, display.y, true, false);
+    EXPECT_EQ(GlobalNumber("$downs"), 1) << display.x << "," << display.y;
+    EXPECT_EQ(GlobalNumber("$downX"), 35);
+    EXPECT_EQ(GlobalNumber("$downY"), 29);
+  }
+  Run("$downs = 0;");
+  screen.MouseDown(32 + 108, 24 + 87, true, false);
+  EXPECT_EQ(GlobalNumber("$downs"), 0) << "the next game pixel";
+
+  // Values other than fit and 1 change nothing; 1 goes back to 1:1.
+  Run("$w.setFullScreenScale(2); $w.setFullScreenScale(\"big\");");
+  EXPECT_TRUE(screen.FullScreenScaleFit());
+  Run("$w.setFullScreenScale(1);");
+  screen.DrawAll();
+  EXPECT_EQ(screen.FullScreenScale(), 1);
+  EXPECT_EQ(presenter.lastDestination.left, 352);
+  EXPECT_EQ(presenter.lastDestination.Width(), 320);
+}
+
+// The letter box for shapes of display and game.
+TEST(LetterBoxTest, TheLargestWholeScaleThatFitsCentredWithBars) {
+  struct Case {
+    Point display, game;
+    bool fit;
+    int32_t scale;
+    Point offset;
+  } cases[] = {
+      {{1024, 768}, {320, 240}, true, 3, {32, 24}},
+      {{1920, 1080}, {320, 240}, true, 4, {320, 60}},   // the height decides
+      {{1920, 1080}, {640, 200}, true, 3, {0, 240}},    // the width decides
+      {{1024, 768}, {320, 240}, false, 1, {352, 264}},  // 1:1
+      {{800, 600}, {1024, 768}, true, 1, {-112, -84}},  // too large: 1:1 from its centre
+      {{1024, 768}, {0, 0}, true, 1, {512, 384}},
+  };
+  for (const Case& c : cases) {
+    LetterBox box = PlaceOnDisplay(c.display, c.game, c.fit);
+    EXPECT_EQ(box.scale, c.scale) << c.game.x << "x" << c.game.y;
+    EXPECT_EQ(box.offset.x, c.offset.x) << c.game.x << "x" << c.game.y;
+    EXPECT_EQ(box.offset.y, c.offset.y) << c.game.x << "x" << c.game.y;
+  }
+  // Back from the display: a bar left of the game is below 0, not 0.
+  LetterBox box = PlaceOnDisplay({1024, 768}, {320, 240}, true);
+  EXPECT_EQ(box.ToGame({31, 24}).x, -1);
+  EXPECT_EQ(box.ToGame({32, 24}).x, 0);
+  EXPECT_EQ(box.ToGame({991, 743}).x, 319);
+  EXPECT_EQ(box.ToGame({991, 743}).y, 239);
+  EXPECT_EQ(box.ToGame(box.ToDisplay({100, 50})).x, 100);
+}
+
+TEST(LetterBoxTest, ScalesAsWritten) {
+  EXPECT_EQ(ParseScaleFit("fit"), std::optional<bool>(true));
+  EXPECT_EQ(ParseScaleFit("FIT"), std::optional<bool>(true));
+  EXPECT_EQ(ParseScaleFit("1"), std::optional<bool>(false));
+  for (const char* other : {"", "2", "fit ", "0"}) EXPECT_FALSE(ParseScaleFit(other).has_value()) << other;
 }
 
 // Options > Full: into full screen and back. Scripts read "$fullScreen";

@@ -28,7 +28,7 @@ constexpr const char* kPanelSource =
     "native _n_init; native _n_free; native _n_resize; native _n_regetWidth; native _n_regetHeight;"
     "native _n_setTransparentColor; native _n_drawSprite; native _n_drawDxSprite; native _n_drawLine;"
     "native _n_fillRect; native _n_fillPolygon; native _n_drawText; native _n_getPixel; native _n_copyRect;"
-    "native _n_draw; native _n_save; native _n_load;"
+    "native _n_draw; native _n_save; native _n_load; native _n_patternOf;"
     "function setTarget(t) { target = t; }"
     "function setPanel(p) { panel = p; } function getPanel() { return panel; }"
     "function drawView(p) { _n_draw(p, 100, 50, 64, 32, 10, 20, 48, 24, 3, 128, -90, 2); }";

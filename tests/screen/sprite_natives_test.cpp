@@ -17,7 +17,7 @@ constexpr const char* kSpriteSource =
     "native native_init; native native_set; native native_setText; native _n_setFont;"
     "native native_textExtent; native native_drawLine; native native_fillRect; native _n_setPolygon;"
     "native _n_fillPolygon; native _n_drawDxSprite; native _n_drawMapSprite; native _n_drawChip;"
-    "native native_getPWidth; native native_getPHeight; native native_free;";
+    "native native_getPWidth; native native_getPHeight; native native_free; native _n_patternOf; native _n_hasWord;";
 
 class SpriteNativesTest : public ScreenScriptTest {
  protected:

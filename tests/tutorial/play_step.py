@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Plays one step of the tutorial (docs/tutorial.md) as its reader would.
 
-The step's game folder is copied without its saves (files/) into WORK_DIR,
-so that what it writes lands there and not in the sources; then
+Each run plays a fresh copy of the step's game folder, without its saves
+(files/), in WORK_DIR, so that what it writes lands there and not in the
+sources, and no run sees another's saves:
 
 - `vorda test` runs the step's own tests (its tests/ folder);
-- each line of shots.txt for this step plays the copy headless with its
+- each line of shots.txt for this step plays the game headless with its
   scripted input and keeps the last frame as WORK_DIR/NAME.png; the run
   must exit 0 with nothing on standard error.
 
@@ -38,12 +39,16 @@ def main() -> int:
         del args[at:at + 2]
     vorda, kernel, step_dir, work = args
     step_dir, work = pathlib.Path(step_dir), pathlib.Path(work)
-    game = work / "game"
     shutil.rmtree(work, ignore_errors=True)
-    shutil.copytree(step_dir, game, ignore=shutil.ignore_patterns("files"))
+
+    def fresh_copy(name):
+        game = work / name
+        shutil.copytree(step_dir, game, ignore=shutil.ignore_patterns("files"))
+        return game
 
     failures = []
-    tested = subprocess.run([vorda, "test", "--kernel", kernel, str(game)], capture_output=True, timeout=600, cwd=work)
+    tested = subprocess.run([vorda, "test", "--kernel", kernel, str(fresh_copy("tested"))], capture_output=True,
+                            timeout=600, cwd=work)
     sys.stdout.write(tested.stdout.decode(errors="replace"))
     if tested.returncode != 0:
         failures.append("vorda test failed (exit %d):\n%s" % (tested.returncode, tested.stderr.decode(errors="replace")))
@@ -51,7 +56,7 @@ def main() -> int:
     for name, frames, input_file in shots_of(step_dir.name):
         shot = work / (name + ".png")
         played = subprocess.run([vorda, "play", "--headless", "--kernel", kernel, "--frames", frames,
-                                 "--input", str(input_file), "--screenshot", str(shot), str(game)],
+                                 "--input", str(input_file), "--screenshot", str(shot), str(fresh_copy(name))],
                                 capture_output=True, timeout=300)
         if played.returncode != 0 or played.stderr or not shot.exists():
             failures.append("playing %s for %s frames: exit %d\n%s" % (

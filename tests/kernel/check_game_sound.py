@@ -4,7 +4,8 @@ sounded like: as long as the run, silent until the synthesizer's first
 render reaches the ear, then the title tune, then the stage tune with the
 balls' effects over it, and never clipped hard.
 
-Usage: check_game_sound.py VORDA KERNEL_DIR GAME_DIR OUT_DIR"""
+Usage: check_game_sound.py VORDA KERNEL_DIR GAME_DIR OUT_DIR [INPUT]
+(INPUT: scripted input for the run, such as the press that starts the stage)"""
 import array
 import math
 import pathlib
@@ -24,10 +25,11 @@ def rms(samples, start_s, end_s):
 
 def main() -> int:
     vorda, kernel, game, out = sys.argv[1:5]
+    scripted = ["--input", sys.argv[5]] if len(sys.argv) > 5 else []
     recording = pathlib.Path(out) / "example_sound.wav"
     recording.parent.mkdir(parents=True, exist_ok=True)
     result = subprocess.run([vorda, "play", "--headless", "--frames", str(FRAMES), "--record-sound", str(recording),
-                             "--kernel", kernel, game], capture_output=True, timeout=300)
+                             "--kernel", kernel, *scripted, game], capture_output=True, timeout=300)
     if result.returncode != 0:
         print("vorda play failed (exit %d):\n%s" % (result.returncode, result.stderr.decode(errors="replace")))
         return 1

@@ -36,6 +36,7 @@ VORDA_NATIVE(NewInstanceByName);
 VORDA_NATIVE(ClearAllValues);
 VORDA_NATIVE(TObject);
 VORDA_NATIVE(NativeIs);
+VORDA_NATIVE(IsKindOfName);
 VORDA_NATIVE(RefCount);
 VORDA_NATIVE(ObjHandle);
 VORDA_NATIVE(GetValueByIndex);

@@ -22,6 +22,7 @@ constexpr NativeEntry kObject[] = {
     {"_n_clearAllValues", ClearAllValues},
     {"TObject", TObject},
     {"native_is", NativeIs},
+    {"_n_isKindOf", IsKindOfName},
     {"native_gc_mark", NativeGcMark},
     {"_n_refcount", RefCount},
     {"_n_objhandle", ObjHandle},

@@ -68,6 +68,15 @@ void GetParentClassName(TValue* p, int32_t, int32_t) {
   SetText(p, parent ? parent->Name() : std::string());
 }
 
+// 1 when the receiver's class is the class named by the argument or extends
+// it (a class not loaded answers 0): "is" for a class known only by name.
+void IsKindOfName(TValue* p, int32_t argc, int32_t) {
+  if (argc < 1) return;
+  TfObject* self = ObjectOf(*p);
+  const TRTTI* cls = self ? FindClassByName(ToText(Arg(p, 1))) : nullptr;
+  SetInt(*p, cls && self->Class()->IsSubclassOf(cls) ? 1 : 0);
+}
+
 void NewInstanceByName(TValue* p, int32_t argc, int32_t) {
   if (argc < 1) return;
   TRTTI* cls = FindClassByName(ToText(Arg(p, 1)));

@@ -16,15 +16,17 @@ each sheet's `names` attribute.
 
 The pictures are drawn as grids of materials (text, one character a pixel)
 or as shapes, then shaded with one light from the top left: a pixel whose
-upper-left neighbour is outside its material is lit, one whose lower-right
-neighbour is outside is in shadow, and the shape gets a dark outline.
+neighbour above or to the upper left is of another material is lit, one
+whose neighbour below or to the lower right is in shadow, and the shape
+gets a dark outline.
 The music is written by hand in Usr/*.mml and compiled by the build.
 Deterministic; the files are committed, so run this only to change them."""
 import math
 import pathlib
 import struct
 import wave
-import zlib
+
+from make_game_template_assets import png  # an 8-bit RGB PNG of rows of pixels
 
 USR = pathlib.Path(__file__).resolve().parent.parent / "Usr"
 
@@ -358,7 +360,7 @@ def harbour():
     for x in range(int(cx) - 1, int(cx) + 3):
         pixels[int(cy)][x] = pixels[int(cy) + 1][x] = light_m
     # Lights along both long sides: green left, red right, white between.
-    for k, x in enumerate(range(12, width - 11, 9)):
+    for x in range(12, width - 11, 9):
         colour = (80, 255, 120) if x < width / 3 else (255, 70, 70) if x > 2 * width / 3 else (255, 255, 230)
         for y in (2, height - 3):
             pixels[y][x] = colour
@@ -499,7 +501,7 @@ def tile(kind):
 TILES = ["ground", "ground2", "crater", "stones", "ridge", "ice", "light", "deck"]
 
 
-# --- Sheets and PNG -------------------------------------------------------
+# --- Sheets ------------------------------------------------------------------
 
 def sheet(rows):
     """Frames at one-pixel background margins, two background pixels
@@ -521,19 +523,6 @@ def sheet(rows):
             left += w + 2 + gap
         top += max(len(p) for p in row) + 2 + gap
     return pixels
-
-
-def png(pixels):
-    """An 8-bit RGB PNG, every row unfiltered."""
-    height, width = len(pixels), len(pixels[0])
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-
-    raw = b"".join(b"\0" + bytes(v for p in row for v in p) for row in pixels)
-    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) +
-            chunk(b"IEND", b""))
 
 
 # --- Sound effects --------------------------------------------------------

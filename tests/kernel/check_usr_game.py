@@ -9,7 +9,7 @@ fresh copy of its own, three times:
   3. straight to the table again, as the first run did.
 
 Every run must exit with 0 and write nothing to standard error (no missing
-file, no run-time error on any page). The save must hold the initials; the
+file, no run-time error on any page). The save must hold the initials with the score; the
 second run must end on the table the third run shows (the same frames of the
 same page), and that table must differ from the first run's: the high score
 survived into a new run.
@@ -47,9 +47,12 @@ def main() -> int:
         shot.unlink(missing_ok=True)
     failures = play(vorda, repo, game, inputs / "to_scores.txt", first)
     failures += play(vorda, repo, game, inputs / "play_through.txt", whole)
+    # 350 is the first rock (100) and the clicked pod (250), without a
+    # landing bonus: fifth in the crew's table.
     save = game / "files" / "scores.dat"
-    if not save.exists() or b"\tCBA\n" not in save.read_bytes():
-        failures.append(f"{save} does not hold the initials CBA")
+    kept = save.read_bytes() if save.exists() else b""
+    if b"s\tname4\tCBA\n" not in kept or b"i\tscore4\t350\n" not in kept:
+        failures.append(f"{save} does not hold CBA with 350 in fifth place:\n{kept!r}")
     failures += play(vorda, repo, game, inputs / "to_scores.txt", again)
     if not failures:
         if whole.read_bytes() != again.read_bytes():

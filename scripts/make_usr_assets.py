@@ -34,20 +34,25 @@ SHEET_BACKGROUND = (255, 255, 255)
 FRAME = (255, 0, 255)  # the frame's colour, and the transparent colour inside it
 OUTLINE = (22, 18, 40)
 
-# Each material: its lit, middle and shadowed colour. One palette for the
-# whole game, so the pictures belong together.
+# The game's palette: a few ramps of a colour from lit to shadowed, shared
+# by the pictures so that they belong together.
+GREY = [(236, 240, 248), (172, 184, 208), (114, 126, 160), (66, 72, 106)]
+GLASS = [(150, 230, 255), (56, 150, 220)]
+RED = (222, 64, 58)
+YELLOW = [(255, 248, 190), (255, 214, 80)]
+
+# Each material: its lit, middle and shadowed colour.
 MATERIALS = {
-    "h": ((236, 240, 248), (168, 182, 206), (96, 108, 142)),    # hull
-    "w": ((168, 182, 206), (110, 124, 160), (66, 74, 110)),     # wings
-    "c": ((170, 240, 255), (64, 170, 230), (30, 90, 160)),      # cockpit glass
-    "r": ((255, 140, 120), (222, 64, 58), (140, 30, 44)),       # red stripes
-    "e": ((130, 140, 170), (82, 88, 118), (50, 52, 78)),        # engines
+    "h": (GREY[0], GREY[1], GREY[2]),                           # hull
+    "w": (GREY[1], GREY[2], GREY[3]),                           # wings
+    "e": (GREY[2], GREY[3], GREY[3]),                           # engines, a wing turned away
+    "m": (GREY[1], GREY[2], GREY[3]),                           # metal
+    "c": (GLASS[0], GLASS[1], GLASS[1]),                        # cockpit glass
+    "r": (RED, RED, RED),                                       # red stripes
+    "y": (YELLOW[0], YELLOW[1], YELLOW[1]),                     # yellow: eyes, lights
     "b": ((196, 150, 116), (146, 104, 78), (92, 64, 52)),       # rock
     "d": ((255, 134, 150), (206, 52, 88), (120, 24, 66)),       # drone body
-    "y": ((255, 248, 190), (255, 222, 90), (230, 150, 40)),     # yellow: eyes, lights
     "g": ((170, 255, 170), (72, 196, 100), (30, 116, 66)),      # fuel
-    "m": ((200, 206, 216), (140, 146, 160), (84, 88, 104)),     # metal
-    "k": ((84, 88, 104), (58, 60, 76), (40, 40, 56)),           # dark metal
 }
 FIRE = {
     "W": (255, 255, 240),
@@ -246,11 +251,9 @@ def drone():
             if dx * dx + (dy - 1.5) ** 2 <= 5.5:
                 cells[y][x] = "y"
     for y in (6, 7, 8, 9):
-        cells[y][0] = cells[y][15] = "k"
-    for y in (7, 8):
-        cells[y][1] = cells[y][14] = "k"
+        cells[y][0] = cells[y][15] = "d"
     cells[0][7] = cells[0][8] = "."
-    cells[1][7] = cells[1][8] = "m"
+    cells[1][7] = cells[1][8] = "d"
     cells[10][7] = cells[10][8] = "K"   # the pupil, looking down
     return shaded(cells)
 
@@ -356,9 +359,9 @@ def harbour():
                 pixels[y][x] = dark_m
     for y in range(int(cy) - 4, int(cy) + 6):
         for x in (int(cx) - 3, int(cx) - 2, int(cx) + 3, int(cx) + 4):
-            pixels[y][x] = light_m
+            pixels[y][x] = GREY[0]
     for x in range(int(cx) - 1, int(cx) + 3):
-        pixels[int(cy)][x] = pixels[int(cy) + 1][x] = light_m
+        pixels[int(cy)][x] = pixels[int(cy) + 1][x] = GREY[0]
     # Lights along both long sides: green left, red right, white between.
     for x in range(12, width - 11, 9):
         colour = (80, 255, 120) if x < width / 3 else (255, 70, 70) if x > 2 * width / 3 else (255, 255, 230)
@@ -484,9 +487,9 @@ def tile(kind):
                 elif d < 3.2:
                     pixels[y][x] = MATERIALS["y"][1]
                 elif d < 4.5:
-                    pixels[y][x] = MATERIALS["k"][1]
+                    pixels[y][x] = GREY[3]
                 elif d < 5.5:
-                    pixels[y][x] = MATERIALS["k"][0] if (x - 7.5) + (y - 7.5) < 0 else MATERIALS["k"][2]
+                    pixels[y][x] = GREY[2] if (x - 7.5) + (y - 7.5) < 0 else OUTLINE
     elif kind == "deck":
         light, middle, dark = MATERIALS["m"]
         for y in range(16):

@@ -15,6 +15,7 @@
 #include "runtime/objects.h"
 #include "screen/panel.h"
 #include "screen/panel_files.h"
+#include "screen/picture_names.h"
 #include "screen/screen_natives.h"
 #include "screen/sprite_drawing_state.h"
 #include "screen/sprite_list.h"
@@ -271,6 +272,7 @@ constexpr NativeEntry kPanel[] = {
     {"_n_draw", Draw},
     {"_n_save", Save},
     {"_n_load", Load},
+    {"_n_patternOf", PatternOfName},
 };
 constexpr NativeGroup kPanelGroup{"Panel", kPanel};
 

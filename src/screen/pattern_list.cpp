@@ -54,7 +54,22 @@ void TPatternList::Truncate(int32_t n) {
 }
 
 void TPatternList::KeepSheets(size_t count) {
-  if (count < sheets_.size()) sheets_.resize(count);
+  if (count < sheets_.size()) {
+    sheets_.resize(count);
+    names_.resize(count);
+  }
+}
+
+int32_t TPatternList::NumberOfName(std::string_view name) const {
+  int32_t first = 0;
+  for (size_t i = 0; i < sheets_.size(); ++i) {
+    int32_t count = sheets_[i]->Count();
+    const std::vector<std::string>& names = names_[i];
+    for (size_t j = 0; j < names.size() && static_cast<int32_t>(j) < count; ++j)
+      if (names[j] == name) return first + static_cast<int32_t>(j);
+    first += count;
+  }
+  return -1;
 }
 
 Point TPatternList::Size(int32_t n) const {

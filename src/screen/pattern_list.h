@@ -3,10 +3,14 @@
 // is found by walking the sheets and taking off each sheet's pattern count
 // until n falls inside one. The list only refers to its sheets; the pattern
 // cache owns them, so cutting the list back frees nothing and a sheet
-// appended again keeps its numbers.
+// appended again keeps its numbers. A sheet may name its patterns, in
+// order; a name answers the number of the first sheet's pattern that has it.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "screen/geometry.h"
@@ -21,7 +25,12 @@ struct PatternLocation {
 
 class TPatternList {
  public:
-  void Append(TPatRects* sheet) { sheets_.push_back(sheet); }
+  // Appends a sheet; `names` name its patterns in order (names past its
+  // last pattern name nothing).
+  void Append(TPatRects* sheet, std::vector<std::string> names = {}) {
+    sheets_.push_back(sheet);
+    names_.push_back(std::move(names));
+  }
   // Where pattern n is; (-1, -1) for a negative n or one past the end.
   // Finding it on a sheet after the 200th first shows that sheet's index
   // followed by "??" in a message box.
@@ -35,7 +44,13 @@ class TPatternList {
   void Truncate(int32_t n);
   // Keeps the first `count` sheets.
   void KeepSheets(size_t count);
-  void Clear() { sheets_.clear(); }
+  void Clear() {
+    sheets_.clear();
+    names_.clear();
+  }
+  // The number of the pattern named `name` by the first sheet that names
+  // it, or -1.
+  int32_t NumberOfName(std::string_view name) const;
   // Width and height of pattern n, (0, 0) when n names none.
   Point Size(int32_t n) const;
 
@@ -44,6 +59,7 @@ class TPatternList {
 
  private:
   std::vector<TPatRects*> sheets_;
+  std::vector<std::vector<std::string>> names_;  // one list per sheet
 };
 
 // The program's one list.

@@ -1,5 +1,9 @@
 #include "screen/pattern_resource.h"
 
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "platform/file_system.h"
 #include "resources/paths.h"
 #include "resources/resource_factory.h"
@@ -37,6 +41,14 @@ void ReportSheet(const TCPat& pattern, const std::string& problem) {
     tools::ReportError(text, nullptr, false);
 }
 
+// The names of a "names" attribute: words separated by blanks.
+std::vector<std::string> SplitNames(const std::string& text) {
+  std::vector<std::string> names;
+  std::istringstream words(text);
+  for (std::string word; words >> word;) names.push_back(word);
+  return names;
+}
+
 }  // namespace
 
 std::string MissingSheetPath() { return ProgramFolder() + "\\Kernel\\images\\404.bmp"; }
@@ -58,19 +70,21 @@ void TCPat::InitPass(TInitContext& context) {
     }
   }
   if (!sheet) sheet = PatCache().MakeAllSpPats(MissingSheetPath());
-  PatternList().Append(sheet);
+  PatternList().Append(sheet, SplitNames(pictureNames));
   ++context.Done;
 }
 
 void TCPat::WriteTags(std::vector<std::string>& lines, const std::string& indent) {
   lines.push_back(indent + "<cpattern name=\"" + EscapeTagValue(name) + "\" src=\"" +
-                  EscapeTagValue(MakeRelative(sourcePath, BaseDirectory())) + "\"/>");
+                  EscapeTagValue(MakeRelative(sourcePath, BaseDirectory())) + "\"" +
+                  (pictureNames.empty() ? "" : " names=\"" + EscapeTagValue(pictureNames) + "\"") + "/>");
 }
 
 void RegisterPatternTag() {
   RegisterTagMaker("cpattern", [](const TSGML& node, const std::string&) -> TResource* {
     auto* pattern = new TCPat();
     pattern->writtenSource = node.Attribute("src");
+    pattern->pictureNames = node.Attribute("names");
     return pattern;
   });
 }

@@ -18,6 +18,7 @@ class TCPat : public TResource {
   const char* KindName() const override { return "TCPat"; }
 
   std::string writtenSource;  // the "src" attribute as the page writes it
+  std::string pictureNames;   // the "names" attribute: the patterns' names, in order
 
   // Sets the global to the number the sheet's first pattern gets, then
   // appends the sheet (a missing or unreadable file is reported once in a
@@ -25,7 +26,8 @@ class TCPat : public TResource {
   // kernel's "404" picture, so later numbers stay where they were). Counts
   // as done; a name that is no global raises.
   void InitPass(TInitContext& context) override;
-  // <cpattern name="$pat" src="file relative to the base directory"/>
+  // <cpattern name="$pat" src="file relative to the base directory"
+  // names="ship rock"/> (names only when the sheet has them)
   void WriteTags(std::vector<std::string>& lines, const std::string& indent) override;
 };
 

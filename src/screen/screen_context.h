@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstddef>
+#include <set>
+#include <string>
 
 #include "platform/active_context.h"
 #include "screen/dialogs.h"
@@ -31,6 +33,7 @@ struct ScreenContext {
   SpriteTargets targets;
   TPatternList patterns;
   size_t kernelSheets = 0;  // sheets the kernel's own "patterns" list put first
+  std::set<std::string> unnamedPicturesReported;  // picture names already reported as unknown
   TPatCache patternCache;
   InputHooks inputHooks;
   MainScreen* mainScreen = nullptr;

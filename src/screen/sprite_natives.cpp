@@ -7,6 +7,7 @@
 
 #include "runtime/native_interface.h"
 #include "screen/pattern_list.h"
+#include "screen/picture_names.h"
 #include "screen/screen_natives.h"
 #include "screen/sprite_drawing_state.h"
 #include "screen/sprite_list.h"
@@ -230,6 +231,7 @@ constexpr NativeEntry kSprite[] = {
     {"native_getPWidth", PatternWidth},
     {"native_getPHeight", PatternHeight},
     {"native_free", Free},
+    {"_n_patternOf", PatternOfName},
 };
 constexpr NativeGroup kSpriteGroup{"classes.scr.Sprite", kSprite};
 

@@ -6,10 +6,10 @@
 
 #include "platform/ascii_case.h"
 #include "platform/file_system.h"
+#include "resources/game_trace.h"
 #include "resources/page_files.h"
 #include "resources/paths.h"
 #include "runtime/native_interface.h"
-#include "runtime/process.h"
 #include "sound/midi_signal.h"
 #include "sound/sound_manager.h"
 #include "tools/report/messages.h"
@@ -28,22 +28,6 @@ std::string SoundFilePath(const std::string& name) { return Resolve(NamedPath(na
 std::optional<std::string> FindSoundFile(const std::string& kernelPath) {
   if (kernelPath.empty()) return std::nullopt;
   return platform::FindPathIgnoringCase(ToNativePath(kernelPath));
-}
-
-// Where the game's own code asked: the calling process's trace without the
-// kernel library's frames (playSE, SoundEffect), so that a report points at
-// the line of the game that named the file.
-tools::TTraceList GameTrace() {
-  tools::TTraceList trace;
-  TProcess* process = CurrentProcessForNatives();
-  if (!process) return trace;
-  tools::TTraceList whole = process->Trace();
-  const std::string library = ProgramFolder() + "\\kernel";
-  for (size_t i = 0; i < whole.Count(); ++i) {
-    const tools::TTraceList::Entry& entry = whole.EntryAt(i);
-    if (!IsInside(entry.path, library)) trace.AddEntry(entry.path, entry.position);
-  }
-  return trace;
 }
 
 // A sound file a script asked for that is missing or cannot be read: said

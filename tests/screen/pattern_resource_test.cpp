@@ -147,5 +147,43 @@ TEST_F(PatternResourceTest, APageWithoutPatternsKeepsTheKernelsOnly) {
   EXPECT_EQ(PatternList().SheetCount(), 1u);
 }
 
+// Names given by a sheet's "names" attribute, in the order of its patterns.
+TResourceList* AddNamedSheets(TResource* parent, const std::string& tags) {
+  auto* list = static_cast<TResourceList*>(ParseTagText("<resourcelist name=\"patterns\">" + tags + "</resourcelist>"));
+  parent->Add(list);
+  return list;
+}
+
+TEST_F(PatternResourceTest, NamesAnswerTheirPatternsNumbersTheFirstSheetKeepingAName) {
+  TResourceList* sheets = AddNamedSheets(FindList("usr"),
+      "<cpattern name=\"$a\" src=\"one.bmp\" names=\"dot\"/>"
+      "<cpattern name=\"$b\" src=\"three.bmp\" names=\"  ship\tdot  rock \"/>"
+      "<cpattern name=\"$c\" src=\"two.bmp\" names=\"rock shot spare\"/>"
+      "<cpattern name=\"$d\" src=\"one.bmp\"/>");
+  ASSERT_TRUE(sheets->Initialize());
+  const struct {
+    const char* name;
+    int32_t number;
+  } cases[] = {{"dot", 0}, {"ship", 1}, {"rock", 3}, {"shot", 5}, {"spare", -1}, {"Ship", -1}, {"", -1}, {"sh", -1}};
+  for (const auto& c : cases) EXPECT_EQ(PatternList().NumberOfName(c.name), c.number) << c.name;
+
+  // Cutting the list back forgets the names of the sheets cut off.
+  PatternList().KeepSheets(2);
+  EXPECT_EQ(PatternList().NumberOfName("ship"), 1);
+  EXPECT_EQ(PatternList().NumberOfName("shot"), -1);
+  PatternList().Clear();
+  EXPECT_EQ(PatternList().NumberOfName("dot"), -1);
+}
+
+TEST_F(PatternResourceTest, WritesItsNamesBackWhenItHasThem) {
+  TResourceList* sheets = AddNamedSheets(FindList("usr"),
+      "<cpattern name=\"$a\" src=\"two.bmp\" names=\"ship rock\"/><cpattern name=\"$b\" src=\"one.bmp\"/>");
+  std::vector<std::string> lines;
+  sheets->WriteTags(lines, "");
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[1], " <cpattern name=\"$a\" src=\"two.bmp\" names=\"ship rock\"/>");
+  EXPECT_EQ(lines[2], " <cpattern name=\"$b\" src=\"one.bmp\"/>");
+}
+
 }  // namespace
 }  // namespace vorda::test

@@ -12,9 +12,10 @@ if [ $# -eq 0 ] && [ "$(uname -s)" = Linux ] && [ -z "${DISPLAY:-}" ] && [ -z "$
 fi
 scripts/setup.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORDA_SKIP_LAYERS= >/dev/null
-cmake --build build/release --target vorda vorda-midi example_music
+cmake --build build/release --target vorda vorda-midi example_music usr_music
 if [ $# -gt 0 ]; then
   exec build/release/src/app/vorda "$@"
 fi
-# The example game, in a window (the arrow keys steer the ship).
-exec build/release/src/app/vorda play examples/bounce
+# The game of Usr/, "Star Harbour", in a window: the user project that
+# vorda play opens when no page is named.
+exec build/release/src/app/vorda play

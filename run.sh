@@ -2,12 +2,12 @@
 # Sets up everything on a fresh machine, builds Vorda in Release and runs it.
 set -euo pipefail
 cd "$(dirname "$0")"
-# Without arguments the example plays in a window: without a display it would
+# Without arguments the game plays in a window: without a display it would
 # play unseen, so say so at once (vorda itself says the same for a windowed
 # play). SDL_VIDEODRIVER, when set, is a driver the user chose.
 if [ $# -eq 0 ] && [ "$(uname -s)" = Linux ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] &&
    [ -z "${SDL_VIDEODRIVER:-}" ]; then
-  echo "vorda: no display is available; play without a window with ./run.sh play --headless --frames 300 --screenshot shot.png examples/bounce" >&2
+  echo "vorda: no display is available; play without a window with ./run.sh play --headless --frames 300 --screenshot shot.png" >&2
   exit 1
 fi
 scripts/setup.sh

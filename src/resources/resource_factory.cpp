@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/ascii_case.h"
 #include "platform/file_system.h"
 #include "platform/text_encoding.h"
 #include "resources/custom_resource.h"
@@ -47,14 +48,40 @@ std::string& LoadingFile() { return Resources().loadingFile; }
 
 class LoadingFileScope {
  public:
-  explicit LoadingFileScope(const std::string& file) : saved_(LoadingFile()) { LoadingFile() = file; }
-  ~LoadingFileScope() { LoadingFile() = saved_; }
+  explicit LoadingFileScope(const std::string& file) : saved_(LoadingFile()) {
+    LoadingFile() = file;
+    Resources().linkChain.push_back(file);
+  }
+  ~LoadingFileScope() {
+    LoadingFile() = saved_;
+    Resources().linkChain.pop_back();
+  }
   LoadingFileScope(const LoadingFileScope&) = delete;
   LoadingFileScope& operator=(const LoadingFileScope&) = delete;
 
  private:
   std::string saved_;
 };
+
+// A link to a file that is being loaded already (a page linking itself, or
+// two pages linking each other) would be followed for ever, and a very long
+// chain of links would exhaust the stack: both are refused, reported with
+// the chain of files. Answers whether `linked` may be loaded.
+constexpr size_t kMaxLinkDepth = 32;
+
+bool MayFollowLink(const std::string& linked) {
+  const std::vector<std::string>& chain = Resources().linkChain;
+  bool loop = std::any_of(chain.begin(), chain.end(),
+                          [&](const std::string& file) { return platform::EqualIgnoringAsciiCase(file, linked); });
+  if (!loop && chain.size() < kMaxLinkDepth) return true;
+  std::string files;
+  for (const std::string& file : chain) files += tools::NativePath(file) + " -> ";
+  files += tools::NativePath(linked);
+  tools::ReportError(tools::Translate(loop ? "A link leads back to a file being loaded: "
+                                           : "Links nest too deep: ") + files,
+                     nullptr, true);
+  return false;
+}
 
 // Resource files come from other people's pages and projects: the files they
 // name ("src", "link") must lie in the folder of the file that names them or
@@ -126,7 +153,7 @@ TResource* MakeResource(const TSGML& node, const std::string& baseDirectory) {
   if (tag == "link") {
     // The linked file's resource takes the link's place, under its own name.
     std::string linked = Resolve(NamedPath(node.Attribute("src")), baseDirectory);
-    if (!MayFileName(linked, baseDirectory)) return nullptr;
+    if (!MayFileName(linked, baseDirectory) || !MayFollowLink(linked)) return nullptr;
     return LoadResourceFile(linked);
   }
   TResource* resource = nullptr;

@@ -32,6 +32,7 @@ struct ResourcesContext {
   std::vector<std::string> settings;  // the lines of the settings file
   std::map<std::string, TagMaker> tagMakers;
   std::string loadingFile;  // the resource file being loaded, "" for the kernel's own tag texts
+  std::vector<std::string> linkChain;  // the files being loaded, outermost first, each linking the next
   std::string currentPage;
   // Class files: whether they are used, and the temporary folder in native
   // form, resolved once for each writable folder.

@@ -87,6 +87,24 @@ TEST_F(HostileFilesTest, TagsNestedTooDeepRefuseTheFileByName) {
   EXPECT_NE(boxes[0].find("deeper than 1000"), std::string::npos) << boxes[0];
 }
 
+// A chain of links longer than any game needs (each file linking the next,
+// none repeated) is cut where it gets too deep, with the chain reported, so
+// that it cannot exhaust the stack; the files before the cut still load.
+TEST_F(HostileFilesTest, LinkChainsTooDeepAreCutWithTheChainReported) {
+  const int files = 40;
+  for (int i = 1; i < files; ++i)
+    dir.Write("program/chain/f" + std::to_string(i) + ".vordares",
+              "<resourcelist name=\"f" + std::to_string(i) + "\">\r\n <link src=\"f" + std::to_string(i + 1) +
+                  ".vordares\"/>\r\n</resourcelist>\r\n");
+  auto page = LoadList("program/chain/page.cmml", " <link src=\"f1.vordares\"/>\r\n");
+  ASSERT_TRUE(page);
+  EXPECT_EQ(static_cast<TResourceList*>(page.get())->ChildCount(), 1);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("Links nest too deep: "), std::string::npos) << boxes[0];
+  EXPECT_NE(boxes[0].find("page.cmml -> "), std::string::npos) << boxes[0];
+  EXPECT_NE(boxes[0].find("f31.vordares -> "), std::string::npos) << boxes[0];
+}
+
 TEST(ReadFile, OnlyRegularFilesOfBoundedSizeAreRead) {
   test::TempDir dir;
   std::string small = dir.Write("small.txt", "abc");

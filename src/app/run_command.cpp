@@ -55,15 +55,17 @@ bool Start(const Arguments& args) {
 
 // Runs the class body of a new instance of `cls` to its end, slice by
 // slice, with the automatic collection between slices; answers the exit
-// status (2 after a run-time error).
+// status (2 after a run-time error, in the main process or in any process
+// it started).
 int RunBody(TRTTI* cls, bool statistics) {
+  uint64_t errorsBefore = RunTimeErrorCount();
   TValue main = TValue::Make(vtObject, RefOfObject(NewInstance(cls)));
   TProcess* process = TProcess::Create(main, {}, "", kMainStackSize);
   while (!process->Halted && !ExitRequested()) {
     Run(process, kDefaultSliceSteps);
     if (!process->Halted) CollectBetweenSlices(process);
   }
-  int status = process->ResultCode == 2 ? kExitRunTimeError : kExitOk;
+  int status = process->ResultCode == 2 || RunTimeErrorCount() > errorsBefore ? kExitRunTimeError : kExitOk;
   if (std::optional<int> asked = ExitRequested()) status = *asked;
   TProcess::Free(process);
   std::fflush(stdout);

@@ -5,6 +5,7 @@
 // untranslated.
 #pragma once
 
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -22,6 +23,12 @@ struct LogState {
   bool customSink = false;
   bool echo = true;
   std::ofstream logFile;
+  // The log is rotated at a fixed size, so a long play cannot fill the disk:
+  // past `logLimit` bytes the file becomes "<name>.1" (replacing the older
+  // one) and a new file starts.
+  std::string logPath;
+  uint64_t logBytes = 0;
+  uint64_t logLimit = uint64_t{4} << 20;
   std::function<void()> keepAlive;
 };
 

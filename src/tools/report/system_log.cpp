@@ -1,6 +1,7 @@
 #include "tools/report/system_log.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/active_context.h"
@@ -23,14 +24,24 @@ void KeepAlive() {
   if (state && state->keepAlive) state->keepAlive();
 }
 
+// Keeps one old file beside the log when it grows past its limit.
+void RotateLog(LogState& state) {
+  state.logFile.close();
+  std::error_code ignored;
+  std::filesystem::rename(state.logPath, state.logPath + ".1", ignored);
+  state.logFile.open(state.logPath, std::ios::out | std::ios::trunc);
+  state.logBytes = 0;
+}
+
 void WriteLog(std::string_view utf8) {
   LogState* state = FindState();
   if (!state) return;
   auto& file = state->logFile;
-  if (file.is_open()) {
-    file << utf8 << '\n';
-    file.flush();
-  }
+  if (!file.is_open()) return;
+  if (state->logBytes > 0 && state->logBytes + utf8.size() + 1 > state->logLimit) RotateLog(*state);
+  file << utf8 << '\n';
+  file.flush();
+  state->logBytes += utf8.size() + 1;
 }
 
 // The report as the user reads it: the message, then one line per trace
@@ -126,10 +137,14 @@ void ReportErrorAt(std::string_view text, const std::string& file, int32_t posit
 void StatusText(std::string_view /*text*/) {}
 
 void SetLogFile(const std::string& nativePath) {
-  auto& file = State().logFile;
-  if (file.is_open()) file.close();
-  if (!nativePath.empty()) file.open(nativePath, std::ios::out | std::ios::trunc);
+  LogState& state = State();
+  if (state.logFile.is_open()) state.logFile.close();
+  state.logPath = nativePath;
+  state.logBytes = 0;
+  if (!nativePath.empty()) state.logFile.open(nativePath, std::ios::out | std::ios::trunc);
 }
+
+void SetLogFileLimit(uint64_t bytes) { State().logLimit = bytes; }
 
 void SetEchoToConsole(bool echo) { State().echo = echo; }
 

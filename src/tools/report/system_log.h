@@ -41,6 +41,10 @@ void StatusText(std::string_view text);
 // path); empty closes it. The file is started afresh.
 void SetLogFile(const std::string& nativePath);
 
+// The size past which the log file is rotated: it is renamed with ".1"
+// added (replacing the older one) and a new file starts. 4 MiB by default.
+void SetLogFileLimit(uint64_t bytes);
+
 // Whether kernel lines also go to standard output (on by default; the
 // script runner turns it off so that standard output holds exactly what the
 // program printed). Lines always go to the log file.

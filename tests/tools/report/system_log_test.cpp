@@ -41,6 +41,35 @@ TEST_F(SystemLogTest, PrintedLinesAreUtf8AndGoToTheLogFile) {
   EXPECT_EQ(content.str(), "\xE9\x96\xA2\xE6\x95\xB0\n");
 }
 
+// A long play cannot fill the disk: past its limit the log becomes
+// "vorda.log.1" (one old file is kept, the older one replaced) and a new log
+// starts; no line is split between the two.
+TEST_F(SystemLogTest, TheLogIsRotatedAtItsLimitKeepingOneOldFile) {
+  test::TempDir dir;
+  std::string path = dir.Path() + "/vorda.log";
+  SetLogFile(path);
+  SetLogFileLimit(100);
+  for (int i = 0; i < 25; ++i) PrintLine("line " + std::to_string(i) + " of the log");  // 18 or 19 bytes each
+  SetLogFile("");
+  SetLogFileLimit(uint64_t{4} << 20);
+  auto read = [](const std::string& file) {
+    std::ifstream in(file);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+  };
+  std::string current = read(path), old = read(path + ".1");
+  EXPECT_LE(current.size(), 100u);
+  EXPECT_LE(old.size(), 100u);
+  EXPECT_EQ(current.substr(current.size() - 19), "line 24 of the log\n");
+  EXPECT_EQ(old.back(), '\n');
+  EXPECT_EQ(read(path + ".2"), "");
+  // The new log goes on from the line after the old one's last.
+  int lastOld = std::stoi(old.substr(old.rfind("line ", old.size() - 2) + 5));
+  EXPECT_EQ(std::stoi(current.substr(5)), lastOld + 1);
+  EXPECT_EQ(old.find("line 0 "), std::string::npos);  // the oldest lines are gone
+}
+
 TEST_F(SystemLogTest, EchoOffKeepsLinesOutOfTheConsole) {
   SetEchoToConsole(false);
   PrintLine("start-up line");

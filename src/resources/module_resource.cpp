@@ -15,7 +15,7 @@ namespace {
 // when the user installed it, that is from a module file in the kernel's
 // modules folder naming a library in that folder.
 bool MayLoadLibrary(const std::string& library) {
-  const std::string& taggedIn = Resources().loadingFile;
+  const std::string taggedIn = Resources().LoadingFile();
   if (!taggedIn.empty() && LiesWithin(taggedIn, KernelModulesFolder()) && LiesWithin(library, KernelModulesFolder()))
     return true;
   tools::PrintLine(tools::NativePath(taggedIn.empty() ? library : taggedIn) +

@@ -44,23 +44,16 @@ std::string FolderOfFile(const std::string& path) { return ParentDir(path); }
 
 // The resource file being loaded (kernel path), or "" for tag texts the
 // kernel builds itself.
-std::string& LoadingFile() { return Resources().loadingFile; }
+std::string LoadingFile() { return Resources().LoadingFile(); }
 
+// The file being loaded while it is read, for the names it gives and the
+// links it follows.
 class LoadingFileScope {
  public:
-  explicit LoadingFileScope(const std::string& file) : saved_(LoadingFile()) {
-    LoadingFile() = file;
-    Resources().linkChain.push_back(file);
-  }
-  ~LoadingFileScope() {
-    LoadingFile() = saved_;
-    Resources().linkChain.pop_back();
-  }
+  explicit LoadingFileScope(const std::string& file) { Resources().linkChain.push_back(file); }
+  ~LoadingFileScope() { Resources().linkChain.pop_back(); }
   LoadingFileScope(const LoadingFileScope&) = delete;
   LoadingFileScope& operator=(const LoadingFileScope&) = delete;
-
- private:
-  std::string saved_;
 };
 
 // A link to a file that is being loaded already (a page linking itself, or

@@ -31,8 +31,9 @@ struct ResourcesContext {
   ResourceFolders folders;
   std::vector<std::string> settings;  // the lines of the settings file
   std::map<std::string, TagMaker> tagMakers;
-  std::string loadingFile;  // the resource file being loaded, "" for the kernel's own tag texts
   std::vector<std::string> linkChain;  // the files being loaded, outermost first, each linking the next
+  // The resource file being loaded, "" for the kernel's own tag texts.
+  std::string LoadingFile() const { return linkChain.empty() ? std::string() : linkChain.back(); }
   std::string currentPage;
   // Class files: whether they are used, and the temporary folder in native
   // form, resolved once for each writable folder.
